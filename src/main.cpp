@@ -1,0 +1,2 @@
+// The game's entry point: starts the program on the SDL backend.
+int main() { return 0; }

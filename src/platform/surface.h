@@ -1,0 +1,120 @@
+// Picture surfaces: CPU pixel buffers with the drawing model of the form
+// toolkit (back colour, picture, persistent and screen images, the backing
+// flag) and the raster operations of the graphics interface.
+//
+// Model:
+//  - persistent image: the picture on the back colour plus whatever was drawn
+//    while backing (AutoRedraw) was on;
+//  - screen image: what the surface shows. With backing on it is the
+//    persistent image.
+//  - Drawing goes into the persistent image when backing is on, else straight
+//    into the screen image ("the drawing target").
+// Every operation clips silently to the surface; nothing here ever fails.
+// Coordinates given as doubles are rounded to the nearest integer, halves to
+// even.
+#pragma once
+
+#include <string>
+
+#include "platform/image.h"
+
+namespace plat {
+
+enum class MixMode { Copy, Merge, Mask, MergeNot };   // R2_COPYPEN, R2_MERGEPEN, R2_MASKPEN, R2_MERGENOTPEN
+enum class FillStyle { Solid, Transparent, DiagonalCross };
+enum class Rop { SrcCopy, SrcPaint, SrcAnd };         // SRCCOPY, SRCPAINT (OR), SRCAND (AND)
+
+struct FontSpec {
+  std::string name = "ＭＳ Ｐゴシック";  // the face name as the windows give it
+  double points = 9;
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+struct PolyPointXY {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, Color back = Rgb(255, 255, 255));
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Resize(int width, int height);  // keeps what still fits, new area in the back colour
+
+  // --- the drawing model ---
+  Color BackColor() const { return back_; }
+  void SetBackColor(Color c);             // clears everything to c (the picture stays)
+  void SetPicture(const Image& picture);  // persistent := back + picture; screen := persistent
+  void ClearPicture();
+  const Image& Picture() const { return picture_; }
+  void SnapshotToPicture();               // picture := copy of the persistent image
+  bool AutoRedraw() const { return autoRedraw_; }
+  void SetAutoRedraw(bool on);
+  void Cls();                             // target becomes the persistent layer; print position (0,0)
+  void Refresh();                         // screen := persistent
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { visible_ = v; }
+
+  const Image& Target() const;            // the drawing target (persistent if backing, else screen)
+  Image& Target();
+  const Image& Screen() const;            // what is shown
+  Color Pixel(int x, int y) const;        // of the shown image; 0 outside
+
+  // A change counter: bumped by every drawing call, so a presenter knows
+  // whether anything new is to be shown.
+  uint64_t Generation() const { return generation_; }
+
+  // --- attributes (they stay until changed) ---
+  MixMode drawMode = MixMode::Copy;
+  FillStyle fillStyle = FillStyle::Transparent;
+  Color fillColor = 0;
+  int drawWidth = 1;
+  Color foreColor = 0;
+  FontSpec font;
+  double currentX = 0;
+  double currentY = 0;
+
+  // --- raster operations ---
+  // Block transfer from src's drawing target into this surface's drawing
+  // target. Source pixels outside src leave the destination unchanged.
+  void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop);
+  void BitBlt(int x, int y, int w, int h, const Image& src, int sx, int sy, Rop rop);
+  // Nearest-neighbour stretch of the source rectangle onto the destination one.
+  void StretchBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw, int sh, Rop rop);
+
+  // --- shapes (in drawMode; widths from drawWidth) ---
+  void Line(double x1, double y1, double x2, double y2, Color c);  // wide lines: round caps
+  void Box(double x1, double y1, double x2, double y2, Color c);   // outline; inside by fillStyle
+  void FilledBox(double x1, double y1, double x2, double y2, Color c);  // both corners included
+  // Circle outline in c at drawWidth; inside filled with fillColor when
+  // fillStyle is Solid. aspect: vertical semi-axis = r * aspect. r < 0 draws nothing.
+  void Circle(double cx, double cy, double r, Color c, double aspect = 1.0);
+  // Even-odd fill with fillColor when Solid, outline 1 px in foreColor.
+  void Polygon(const PolyPointXY* points, int count);
+
+  // --- text (never affected by drawMode; background transparent) ---
+  // Draws at (currentX, currentY) in foreColor; a line feed starts a new line
+  // at x = 0. Afterwards currentX = 0 and currentY += TextHeight(text).
+  void Print(const std::string& utf8);
+  void PrintColored(const std::string& utf8, Color c) { foreColor = c; Print(utf8); }
+  int TextWidth(const std::string& utf8) const;   // widest line
+  int TextHeight(const std::string& utf8) const;  // line height times lines
+
+ private:
+  int width_ = 0, height_ = 0;
+  Color back_ = Rgb(255, 255, 255);
+  Image picture_;
+  Image persistent_;
+  Image screen_;
+  bool autoRedraw_ = false;
+  bool visible_ = true;
+  uint64_t generation_ = 0;
+  friend class SurfaceAccess;
+};
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+// Fonts: the face names the windows use, resolved to installed fonts through
+// fontconfig, rendered with SDL_ttf (no SDL video needed). Sizes are points at
+// 96 DPI. Glyphs are drawn without anti-aliasing.
+#pragma once
+
+#include <string>
+
+#include "platform/image.h"
+#include "platform/surface.h"
+
+namespace plat::text {
+
+// The installed font file that stands in for a face name ("" if none found).
+std::string ResolveFace(const std::string& faceName, bool bold, bool italic);
+
+// Line height in pixels of a font (the text height of "あ").
+int LineHeight(const FontSpec& font);
+int Width(const FontSpec& font, const std::string& utf8line);  // one line, no line feeds
+// Draws one line with its cell's top-left at (x, y), glyph pixels only, in c.
+void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c);
+
+}  // namespace plat::text
