@@ -116,9 +116,9 @@ static void FireTimers() {
   Backend& b = CurrentBackend();
   const double now = b.NowMs();
   // Mark every due timer (at most one pending tick each), then fire them.
-  std::vector<Timer*> due;
+  std::vector<TimerControl*> due;
   for (Form* f : ZOrder()) {
-    for (Timer* t : f->Timers()) {
+    for (TimerControl* t : f->Timers()) {
       if (!t->Enabled() || t->Interval() <= 0) continue;
       if (now >= t->dueMs) {
         t->pending = true;
@@ -127,11 +127,11 @@ static void FireTimers() {
       if (t->pending) due.push_back(t);
     }
   }
-  for (Timer* t : due) {
+  for (TimerControl* t : due) {
     if (!t->pending || t->running || !t->Owner().Loaded() || !t->Enabled()) continue;
     t->pending = false;
     t->running = true;
-    struct Done { Timer* t; ~Done() { t->running = false; } } done{t};
+    struct Done { TimerControl* t; ~Done() { t->running = false; } } done{t};
     if (t->onTimer) Guarded([&] { t->onTimer(); });
   }
 }
@@ -149,7 +149,7 @@ void Pump() {
 double NextTimerDueMs() {
   double next = std::numeric_limits<double>::infinity();
   for (Form* f : ZOrder())
-    for (Timer* t : f->Timers())
+    for (TimerControl* t : f->Timers())
       if (t->Enabled() && t->Interval() > 0) next = std::min(next, t->pending ? 0.0 : t->dueMs);
   return next;
 }

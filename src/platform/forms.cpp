@@ -175,21 +175,21 @@ void ListBox::MouseDown(int x, int y, bool dbl) {
   SetListIndex(row);
 }
 
-Timer::Timer(Form& owner, std::string name, int intervalMs, bool enabled)
+TimerControl::TimerControl(Form& owner, std::string name, int intervalMs, bool enabled)
     : owner_(owner), name_(std::move(name)), interval_(intervalMs), d_interval_(intervalMs),
       enabled_(enabled), d_enabled_(enabled) {
   owner.timers_.push_back(this);
 }
-void Timer::SetEnabled(bool on) {
+void TimerControl::SetEnabled(bool on) {
   enabled_ = on;
   pending = false;
   if (on && HasBackend()) dueMs = CurrentBackend().NowMs() + interval_;
 }
-void Timer::SetInterval(int ms) {
+void TimerControl::SetInterval(int ms) {
   interval_ = ms;
   if (enabled_ && HasBackend()) dueMs = CurrentBackend().NowMs() + interval_;
 }
-void Timer::ResetToDesign() {
+void TimerControl::ResetToDesign() {
   interval_ = d_interval_;
   SetEnabled(d_enabled_);
 }
@@ -224,7 +224,7 @@ void Form::Load() {
   enabled_ = true;
   for (Control* c : controls_) c->ResetToDesign();
   loaded_ = true;
-  for (Timer* t : timers_) t->ResetToDesign();
+  for (TimerControl* t : timers_) t->ResetToDesign();
   Reset();
   Wm().z.insert(Wm().z.begin(), this);  // loaded hidden, below the shown ones
   ++Wm().generation;
@@ -238,7 +238,7 @@ void Form::Unload() {
   const bool wasActive = Wm().active == this;
   visible_ = false;
   loaded_ = false;
-  for (Timer* t : timers_) t->pending = false;
+  for (TimerControl* t : timers_) t->pending = false;
   Wm().Remove(this);
   if (wasActive) Wm().ActivateNext();
 }
@@ -350,8 +350,12 @@ void DispatchInput(const InputEvent& in) {
       g_restoreAfterClick = nullptr;
       if (f != wm.active) {
         if (f->returnsActivation) g_restoreAfterClick = wm.active;
+        // A click activates at once, before the click itself.
         wm.Raise(f);
-        wm.Activate(f);
+        wm.active = f;
+        ++wm.generation;
+        if (!f->returnsActivation) f->OnActivate();
+        if (!f->Loaded() || !f->Visible()) return;
       }
       Control* c = ControlAt(f, in.x, in.y);
       const double now = CurrentBackend().NowMs();

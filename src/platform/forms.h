@@ -123,9 +123,9 @@ class PictureBox : public Control {
   bool TakesMouse() const override { return visible; }
 };
 
-class Timer {
+class TimerControl {
  public:
-  Timer(Form& owner, std::string name, int intervalMs, bool enabled);
+  TimerControl(Form& owner, std::string name, int intervalMs, bool enabled);
   const std::string& Name() const { return name_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);      // on: restarts the interval
@@ -184,7 +184,7 @@ class Form {
   bool returnsActivation = false;
 
   const std::vector<Control*>& Controls() const { return controls_; }
-  const std::vector<Timer*>& Timers() const { return timers_; }
+  const std::vector<TimerControl*>& Timers() const { return timers_; }
   Control* FindControl(const std::string& name) const;
 
   // Events (the default handlers do nothing).
@@ -204,7 +204,7 @@ class Form {
 
  private:
   friend class Control;
-  friend class Timer;
+  friend class TimerControl;
   friend struct WindowManager;
   std::string name_;
   int width_, height_;
@@ -213,7 +213,7 @@ class Form {
   bool loaded_ = false, visible_ = false, enabled_ = true;
   int left_ = 0, top_ = 0;
   std::vector<Control*> controls_;
-  std::vector<Timer*> timers_;
+  std::vector<TimerControl*> timers_;
 };
 
 // The desktop's windows, bottom to top (loaded ones only).

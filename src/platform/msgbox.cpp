@@ -71,6 +71,14 @@ void ClearMsgLog() { g_log.clear(); }
 bool MsgBoxOpen() { return !g_open.empty(); }
 const MsgRecord* OpenMsgBox() { return g_open.empty() ? nullptr : &g_open.back()->rec; }
 
+bool MsgBoxButtonCentre(int index, int& x, int& y) {
+  if (g_open.empty() || index < 0 || index >= ButtonCount(*g_open.back())) return false;
+  ButtonRect(*g_open.back(), index, x, y);
+  x += kBtnW / 2;
+  y += kBtnH / 2;
+  return true;
+}
+
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
   OpenBox box;
   box.rec = MsgRecord{text, buttons, icon, title.empty() ? std::string(kAppTitle) : title, MsgAnswer::Ok};

@@ -35,5 +35,7 @@ const std::vector<MsgRecord>& MsgLog();   // every box shown, with its answer
 void ClearMsgLog();
 bool MsgBoxOpen();
 const MsgRecord* OpenMsgBox();
+// The desktop position of a button's centre of the topmost open box (0: Yes/OK).
+bool MsgBoxButtonCentre(int index, int& x, int& y);
 
 }  // namespace plat

@@ -42,7 +42,9 @@ void Randomize(double seed) {
   uint32_t bits = 0;
   static_assert(sizeof bits == sizeof f);
   __builtin_memcpy(&bits, &f, sizeof bits);
-  g_state = ((bits ^ (bits >> 16)) & 0xFFFFu) << 8 | (g_state & 0xFFu);
+  uint32_t h = bits * 0x9E3779B1u;
+  h ^= h >> 15;
+  g_state = h & 0xFFFFFFu;
 }
 
 double Rnd() {
