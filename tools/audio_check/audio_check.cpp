@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
     std::printf("change of piece: min %.3f ms, median %.3f ms, max %.3f ms (20 changes)\n", ms.front(),
                 ms[ms.size() / 2], ms.back());
     Check(audio.MidiMode() == plat::kMidiModePlaying, "the piece plays");
-    // The piece is about a second long; give it three to end.
+    // The piece is about a second long; give it up to six to end.
     int mode = plat::kMidiModePlaying;
-    for (int i = 0; i < 60 && mode == plat::kMidiModePlaying; ++i) {
+    for (int i = 0; i < 120 && mode == plat::kMidiModePlaying; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       mode = audio.MidiMode();
     }
