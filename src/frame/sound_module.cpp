@@ -9,15 +9,11 @@
 #include "frame/music_player.h"
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "frame/audio_state.h"
 
 namespace game {
 namespace {
-
-SoundBoxHook& BoxHook() {
-  static SoundBoxHook hook;
-  return hook;
-}
 
 // The text a failed read is reported with.
 std::string ReadErrorText(int err) {
@@ -41,10 +37,8 @@ void FreeBattleBuffers() {
 
 }  // namespace
 
-void SetSoundBoxHook(SoundBoxHook hook) { BoxHook() = std::move(hook); }
-
 void SoundErrorBox(const std::string& text) {
-  if (BoxHook()) BoxHook()(text, kSoundBoxTitle, SoundBoxIcon::Exclamation);
+  plat::MsgBox(text, plat::MsgButtons::Ok, plat::MsgIcon::Exclamation, kSoundBoxTitle);
 }
 
 void SoundInitialize(int32_t window) {
@@ -66,7 +60,8 @@ int32_t SoundLoadWaveFile(const std::string& path, int32_t flags) {
     SoundErrorBox(ReadErrorText(errno));
     return 0;
   }
-  return plat::Audio().SoundCreateBuffer(*AudioState().SoundHandle, bytes, static_cast<int16_t>(flags));
+  return plat::Audio().SoundCreateBuffer(*AudioState().SoundHandle, bytes,
+                                         static_cast<int16_t>(flags));
 }
 
 void SoundPlay(int32_t buffer) { plat::Audio().SoundPlay(buffer); }

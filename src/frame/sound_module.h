@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace game {
@@ -11,20 +10,13 @@ namespace game {
 inline constexpr const char* kSoundBoxTitle = "VbDSnd.Dll";
 inline constexpr const char* kSoundDeviceFailed = "Direct Soundインターフェースが作成できません。";
 
-enum class SoundBoxIcon { Exclamation };
-
-// Shows a message box (text, title, icon) with the OK button. The frame sets
-// it to the toolkit's message box; until then the box goes nowhere.
-using SoundBoxHook =
-    std::function<void(const std::string& text, const std::string& title, SoundBoxIcon icon)>;
-void SetSoundBoxHook(SoundBoxHook hook);
-
 // Opens the sound device for the window; keeps the handle in SoundHandle and
 // reports a device that cannot be opened.
 void SoundInitialize(int32_t window);
 // A buffer made from the WAV file at path, 0 when none was made: no device
 // and a missing file give 0 silently, other read errors are reported.
 int32_t SoundLoadWaveFile(const std::string& path, int32_t flags);
+// The service's error box: OK button, exclamation icon, title "VbDSnd.Dll".
 void SoundErrorBox(const std::string& text);
 // Starts the effect of a buffer (buffer 0 is silent).
 void SoundPlay(int32_t buffer);

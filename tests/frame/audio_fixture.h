@@ -16,11 +16,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
-
-struct Box {
-  std::string text, title;
-  game::SoundBoxIcon icon;
-};
+#include "platform/msgbox.h"
 
 class AudioFixture : public ::testing::Test {
  protected:
@@ -34,11 +30,15 @@ class AudioFixture : public ::testing::Test {
     plat::files::SetProgramFolder(folder_.string());
     plat::InstallAudioBackend(&log_);
     game::BindAudioState({&musicLoop_, &soundHandle_, &heroHurt_, &shot_, &enemyHit_});
-    game::SetSoundBoxHook([this](const std::string& text, const std::string& title,
-                                 game::SoundBoxIcon icon) { boxes_.push_back({text, title, icon}); });
+    plat::ClearMsgLog();
+    plat::SetMsgResponder([](const plat::MsgRecord&, plat::MsgAnswer& a) {
+      a = plat::MsgAnswer::Ok;
+      return true;
+    });
   }
   void TearDown() override {
-    game::SetSoundBoxHook(nullptr);
+    plat::SetMsgResponder(nullptr);
+    plat::ClearMsgLog();
     plat::InstallAudioBackend(nullptr);
     plat::files::SetProgramFolder(oldFolder_);
     std::filesystem::remove_all(folder_);
@@ -53,7 +53,8 @@ class AudioFixture : public ::testing::Test {
   static std::string Wav() { return std::string("RIFF\x24\0\0\0WAVEfmt ", 16); }
 
   plat::headless::AudioLog log_;
-  std::vector<Box> boxes_;
+  // The message boxes shown so far.
+  static const std::vector<plat::MsgRecord>& Boxes() { return plat::MsgLog(); }
   uint8_t musicLoop_ = 0;
   int32_t soundHandle_ = 0, heroHurt_ = 0, shot_ = 0, enemyHit_ = 0;
   std::filesystem::path folder_;

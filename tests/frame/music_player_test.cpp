@@ -86,7 +86,7 @@ TEST_F(MusicPlayerTest, AMissingLoopingPieceStaysSilentAndIsNotRetried) {
   log_.ClearLog();
   game::MusicLoopTick();
   EXPECT_TRUE(log_.Log().empty());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

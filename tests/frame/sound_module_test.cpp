@@ -26,7 +26,7 @@ TEST_F(SoundModuleTest, RebindLoadsTheThreeEffectsForTheBattleWindow) {
   game::SoundPlay(shot_);
   game::SoundPlay(heroHurt_);
   EXPECT_THAT(log_.Sounded(), ElementsAre(shot_, shot_, heroHurt_));
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SoundModuleTest, ASecondRebindFreesTheLastBattlesBuffersFirst) {
@@ -53,14 +53,14 @@ TEST_F(SoundModuleTest, MissingWavFilesGiveSilentBufferZero) {
   game::SoundPlay(heroHurt_);
   game::SoundPlay(enemyHit_);
   EXPECT_TRUE(log_.Sounded().empty());
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SoundModuleTest, ADirectoryWhereTheWavShouldBeIsNoFile) {
   std::filesystem::create_directory(plat::files::PathOf("Snd01.wav"));
   game::SoundRebind(1);
   EXPECT_EQ(heroHurt_, 0);
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SoundModuleTest, AnUnreadableWavIsReportedAndStaysSilent) {
@@ -69,9 +69,9 @@ TEST_F(SoundModuleTest, AnUnreadableWavIsReportedAndStaysSilent) {
   if (std::ifstream(path).good()) GTEST_SKIP() << "running with rights that read every file";
   game::SoundRebind(1);
   EXPECT_EQ(heroHurt_, 0);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, "書き込みできません。");
-  EXPECT_EQ(boxes_[0].title, "VbDSnd.Dll");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "書き込みできません。");
+  EXPECT_EQ(Boxes()[0].title, "VbDSnd.Dll");
 }
 
 TEST_F(SoundModuleTest, AFailingDeviceIsReportedOnceAtEveryBattleStart) {
@@ -81,16 +81,17 @@ TEST_F(SoundModuleTest, AFailingDeviceIsReportedOnceAtEveryBattleStart) {
   log_.SetDeviceFails(true);
   for (int battle = 1; battle <= 3; ++battle) {
     game::SoundRebind(battle);
-    ASSERT_EQ(boxes_.size(), static_cast<size_t>(battle));
+    ASSERT_EQ(Boxes().size(), static_cast<size_t>(battle));
     EXPECT_EQ(soundHandle_, 0);
     EXPECT_EQ(heroHurt_, 0);
     EXPECT_EQ(shot_, 0);
     EXPECT_EQ(enemyHit_, 0);
   }
-  for (const Box& b : boxes_) {
+  for (const plat::MsgRecord& b : Boxes()) {
     EXPECT_EQ(b.text, "Direct Soundインターフェースが作成できません。");
     EXPECT_EQ(b.title, "VbDSnd.Dll");
-    EXPECT_EQ(b.icon, game::SoundBoxIcon::Exclamation);
+    EXPECT_EQ(b.icon, plat::MsgIcon::Exclamation);
+    EXPECT_EQ(b.buttons, plat::MsgButtons::Ok);
   }
   // No buffer was asked for without a device.
   EXPECT_EQ(std::count_if(log_.Log().begin(), log_.Log().end(),
