@@ -31,6 +31,10 @@ struct TickCase {
   bool restarts;
 };
 
+void PrintTo(const TickCase& c, std::ostream* os) {
+  *os << "loop " << int(c.loop) << (c.ended ? ", ended" : ", playing");
+}
+
 class MusicLoopTickTest : public AudioFixture, public ::testing::WithParamInterface<TickCase> {};
 
 TEST_P(MusicLoopTickTest, RestartsOnlyAStoppedLoopingPiece) {
