@@ -38,8 +38,12 @@ class MainFWindow : public plat::Form {
   void Reset() override;
 
  private:
+  friend void StartNewGame();
   void IdlePanel();
   void DrawHero();
+  void AskToLoad();
+  void AskToSave();
+  void NewGameSteps(bool resetLoading);
 };
 
 MainFWindow& MainF();

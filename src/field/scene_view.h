@@ -79,6 +79,10 @@ struct Corner {
 };
 Corner StepSourceCorner(int facing, int frame);
 
+// Test and driver probe: called after each step frame has been drawn on
+// Main, with the frame number (empty: none).
+void SetStepFrameProbe(std::function<void(int frame)> probe);
+
 // The step as every field window's arrow keys run it once the target cell
 // is allowed: Moving set, the position moved (and the world's crosshair
 // cleared) by move, frames 1 and 2 at once, one pump of pending events,
