@@ -79,7 +79,7 @@ def floor2(path):
     cv.path([(25, 34), (25, 40), (33, 40), (33, 44), (32, 44)], FLOOR)  # east room, bottom-left
     cv.path([(28, 34), (36, 34), (36, 38), (42, 38), (42, 33), (44, 33), (44, 31)], FLOOR)
     cv.path([(40, 27), (40, 20), (44, 20)], FLOOR)                   # a dead end
-    cv.path([(17, 26), (9, 26), (9, 20)], FLOOR)                     # another
+    cv.path([(17, 26), (17, 20), (9, 20)], FLOOR)                    # another
     cv.path([(33, 40), (50, 40), (50, 52)], FLOOR)                   # and a long one
     cv.write(path, "dang3b2.mdt", "the well, second floor below, 60 x 60", LEGEND, [
         "Arrival 1769 (ladder up). Four rooms of trap floors around 749, 1812,",
