@@ -5,9 +5,10 @@
 #include <set>
 
 namespace maps {
-namespace {
 
 using nlohmann::json;
+
+namespace {
 
 bool Contains(const json& list, int v) {
   if (!list.is_array()) return false;
@@ -365,44 +366,48 @@ std::vector<Failure> CheckAll(const nlohmann::json& rules, const MapSet& maps) {
   return out;
 }
 
-bool LoadMapFiles(const nlohmann::json& rules, const std::string& folder, MapSet& out,
-                  std::vector<Failure>& failures) {
+namespace {
+
+// Reads each map of `rules` with `decode` (path, spec, grid, error).
+template <typename Decode>
+bool LoadEach(const nlohmann::json& rules, const std::string& folder, MapSet& out,
+              std::vector<Failure>& failures, bool by_file_name, Decode decode) {
   bool ok = true;
   for (const auto& [name, spec] : rules.items()) {
     std::string text, error;
-    const std::string path = folder + "/" + spec["file"].get<std::string>();
-    if (!ReadWholeFile(path, text)) {
-      Fail(failures, name, -1, "cannot read " + path);
-      ok = false;
-      continue;
-    }
+    const std::string path =
+        folder + "/" + (by_file_name ? spec["file"].template get<std::string>() : name + ".txt");
     MapGrid g;
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (!DecodeMapFile(bytes, spec["width"].get<int>(), spec["height"].get<int>(), g, error)) {
-      Fail(failures, name, -1, path + " " + error);
-      ok = false;
+    if (!ReadWholeFile(path, text)) {
+      error = "cannot read";
+    } else if (decode(text, spec, g, error)) {
+      out[name] = std::move(g);
       continue;
     }
-    out[name] = std::move(g);
+    Fail(failures, name, -1, path + ": " + error);
+    ok = false;
   }
   return ok;
 }
 
+}  // namespace
+
+bool LoadMapFiles(const nlohmann::json& rules, const std::string& folder, MapSet& out,
+                  std::vector<Failure>& failures) {
+  return LoadEach(rules, folder, out, failures, true,
+                  [](const std::string& text, const json& spec, MapGrid& g, std::string& error) {
+                    std::vector<uint8_t> bytes(text.begin(), text.end());
+                    return DecodeMapFile(bytes, spec["width"].get<int>(), spec["height"].get<int>(), g,
+                                         error);
+                  });
+}
+
 bool LoadMapSources(const nlohmann::json& rules, const std::string& folder, MapSet& out,
                     std::vector<Failure>& failures) {
-  bool ok = true;
-  for (const auto& [name, spec] : rules.items()) {
-    std::string text, error;
-    const std::string path = folder + "/" + name + ".txt";
-    MapGrid g;
-    if (!ReadWholeFile(path, text) || !ParseSource(text, g, error)) {
-      Fail(failures, name, -1, path + ": " + (error.empty() ? "cannot read" : error));
-      ok = false;
-      continue;
-    }
-    out[name] = std::move(g);
-  }
-  return ok;
+  return LoadEach(rules, folder, out, failures, false,
+                  [](const std::string& text, const json&, MapGrid& g, std::string& error) {
+                    return ParseSource(text, g, error);
+                  });
 }
 
 }  // namespace maps
