@@ -9,12 +9,27 @@ ROCK, FLOOR, LAVA, CHEST, SWITCH, DIAMOND = range(6)
 SWITCHES = [(85, 48), (70, 40), (60, 30), (40, 20), (15, 40)]
 
 
+def widen(cv):
+    def path2(points, d):
+        cv.path(points, d, 2)
+    cv.path2 = path2
+
+
 def lava_field(cv, rng):
     """Rock with rivers and pools of lava."""
     for _ in range(45):
         r, c = rng.randrange(2, cv.h - 2), rng.randrange(2, cv.w - 2)
         h, w = rng.randint(2, 7), rng.randint(2, 9)
         cv.rect(r, c, min(r + h, cv.h - 2), min(c + w, cv.w - 2), LAVA)
+
+
+def chambers(cv, rng):
+    """A rough cave chamber around every switch, in both layers."""
+    for (r, c) in SWITCHES:
+        cv.rect(r - 2, c - 2, r + 2, c + 2, FLOOR)
+        for dr, dc in ((-2, -2), (-2, 2), (2, -2), (2, 2)):
+            if rng.random() < 0.7:
+                cv.set(r + dr, c + dc, ROCK)
 
 
 def layer6(cv):
@@ -24,15 +39,15 @@ def layer6(cv):
     cv.rect(85, 44, 88, 48, F)
     cv.rect(90, 38, 92, 42, LAVA)
     # Region B (from switch 2): the west galleries with chests 32, 33, 35; switch 3.
-    cv.path([(70, 40), (70, 30), (76, 30), (76, 11)], F)
-    cv.path([(76, 20), (81, 20), (81, 18)], F)
-    cv.path([(70, 30), (68, 30), (68, 4)], F)
-    cv.path([(70, 30), (60, 30)], F)
+    cv.path2([(70, 40), (70, 30), (76, 30), (76, 11)], F)
+    cv.path2([(76, 20), (81, 20), (81, 18)], F)
+    cv.path2([(70, 30), (68, 30), (68, 4)], F)
+    cv.path2([(70, 30), (60, 30)], F)
     cv.rect(72, 14, 74, 26, LAVA)
     # Region C (from switch 4): the north-west halls with chests 37 and 38; switch 5.
-    cv.path([(40, 20), (30, 20), (26, 20), (26, 8)], F)
-    cv.path([(26, 20), (26, 25)], F)
-    cv.path([(30, 20), (30, 32), (15, 32), (15, 40)], F)
+    cv.path2([(40, 20), (30, 20), (26, 20), (26, 8)], F)
+    cv.path2([(26, 20), (26, 25)], F)
+    cv.path2([(30, 20), (30, 32), (15, 32), (15, 40)], F)
     cv.rect(18, 10, 23, 18, LAVA)
     # The diamond's cell is lava in this layer.
     cv.cell(264, LAVA)
@@ -41,15 +56,15 @@ def layer6(cv):
 def layer7(cv):
     F = FLOOR
     # Region P (from switch 1): chests 31 and 34 in the east; switch 2.
-    cv.path([(85, 48), (85, 56), (91, 56), (91, 61)], F)
-    cv.path([(85, 56), (77, 56), (77, 60)], F)
-    cv.path([(77, 56), (70, 56), (70, 40)], F)
+    cv.path2([(85, 48), (85, 56), (91, 56), (91, 61)], F)
+    cv.path2([(85, 56), (77, 56), (77, 60)], F)
+    cv.path2([(77, 56), (70, 56), (70, 40)], F)
     cv.rect(80, 58, 83, 64, LAVA)
     # Region Q (from switch 3): chest 36; switch 4.
-    cv.path([(60, 30), (52, 30), (52, 34)], F)
-    cv.path([(52, 30), (46, 30), (46, 20), (40, 20)], F)
+    cv.path2([(60, 30), (52, 30), (52, 34)], F)
+    cv.path2([(52, 30), (46, 30), (46, 20), (40, 20)], F)
     # Region R (from switch 5): the climb to the diamond's chamber.
-    cv.path([(15, 40), (15, 50), (10, 50), (10, 58), (6, 58)], F)
+    cv.path2([(15, 40), (15, 50), (10, 50), (10, 58), (6, 58)], F)
     cv.rect(4, 48, 7, 60, F)
     cv.rect(3, 48, 3, 60, ROCK)
     cv.cell(264, DIAMOND)
@@ -64,11 +79,13 @@ def build(layer):
     rng = random.Random(606 + layer)
     cv = Canvas(70, 100, ROCK)
     lava_field(cv, rng)
+    widen(cv)
     cv.rect(0, 0, 99, 1, ROCK)
     if layer == 6:
         layer6(cv)
     else:
         layer7(cv)
+    chambers(cv, rng)
     for (r, c) in SWITCHES:
         cv.set(r, c, SWITCH)
     own = {6: (6540, 5688, 5331, 4764, 1828, 1845), 7: (6431, 5450, 3674)}
