@@ -5,10 +5,13 @@ import random
 from canvas import Canvas, wiggle
 
 
-def network(cv, rng, rooms, links, floor, spread=6, width=1):
-    """rooms: name -> (r0, c0, r1, c1); links: (a, b) pairs joined by corridors."""
+def network(cv, rng, rooms, links, floor, spread=6, width=1, decorate=None):
+    """rooms: name -> (r0, c0, r1, c1); links: (a, b) pairs joined by corridors.
+    `decorate` runs on the rooms before the corridors are cut through them."""
     for (r0, c0, r1, c1) in rooms.values():
         cv.rect(r0, c0, r1, c1, floor)
+    if decorate:
+        decorate()
     for a, b in links:
         ra, rb = rooms[a], rooms[b]
         pa = ((ra[0] + ra[2]) // 2, (ra[1] + ra[3]) // 2)
@@ -46,6 +49,43 @@ def dead_ends(cv, rng, floor, wall, count, lo, hi, margin=2):
             made += 1
 
 
+def prune(cv, start, passable, wall):
+    """Fills floor that the start cannot reach, so no stray fragments remain."""
+    seen = {start}
+    todo = [start]
+    while todo:
+        cell = todo.pop()
+        r, c = cv.rc(cell)
+        for rr, cc in ((r + 1, c), (r - 1, c), (r, c + 1), (r, c - 1)):
+            n = rr * cv.w + cc
+            if 0 <= rr < cv.h and 0 <= cc < cv.w and n not in seen and cv.g[rr][cc] in passable:
+                seen.add(n)
+                todo.append(n)
+    for r in range(cv.h):
+        for c in range(cv.w):
+            if cv.g[r][c] in passable and r * cv.w + c not in seen:
+                cv.g[r][c] = wall
+
+
+def clumps(cv, rng, rooms, floor, wall, keep, chance):
+    """Scatters trees or rubble over the rooms' floor, away from named cells."""
+    near = set()
+    for cell in keep:
+        r, c = cv.rc(cell)
+        for dr in range(-2, 3):
+            for dc in range(-2, 3):
+                near.add((r + dr, c + dc))
+    for (r0, c0, r1, c1) in rooms.values():
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                if (r, c) not in near and cv.g[r][c] == floor and rng.random() < chance:
+                    cv.g[r][c] = wall
+        # ragged edges: bite into the room's corners
+        for (r, c) in ((r0, c0), (r0, c1), (r1, c0), (r1, c1)):
+            if (r, c) not in near and rng.random() < 0.8:
+                cv.g[r][c] = wall
+
+
 # Forest digits: 0 path (passable), 1 trees, 2 chest, 3 the will-o'-wisp.
 def forest(path):
     rng = random.Random(101)
@@ -59,7 +99,8 @@ def forest(path):
     links = [("gate", "glade"), ("glade", "west"), ("glade", "chest0"), ("chest0", "mid"),
              ("mid", "east"), ("east", "east2"), ("mid", "north"), ("north", "chest4"),
              ("mid", "pond"), ("north", "ne"), ("ne", "boss")]
-    network(cv, rng, rooms, links, 0, spread=8)
+    network(cv, rng, rooms, links, 0, spread=8, decorate=lambda: clumps(
+        cv, rng, rooms, 0, 1, (9848, 889, 6146, 6394, 7794, 7829, 560), 0.12))
     dead_ends(cv, rng, 0, 1, 40, 4, 12)
     cv.rect(99, 46, 99, 51, 0)         # the exit row at the map's foot
     cv.rect(98, 44, 99, 45, 1)
@@ -73,6 +114,7 @@ def forest(path):
     for cell in (6146, 6394, 7794, 7829, 560):
         cv.cell(cell, 2)
     cv.cell(0, 1)
+    prune(cv, 9848, (0, 2), 1)
     cv.write(path, "dang1.mdt", "the forest dungeon, 100 x 100", [
         "0 path (passable)  2 chest (passable)  1 trees  3 the will-o'-wisp (blocked)",
     ], [
@@ -121,6 +163,7 @@ def desert_se(path):
     cv.rect(0, 0, 0, 129, 2)
     cv.rect(0, 0, 129, 0, 2)
     cv.rect(0, 129, 129, 129, 2)
+    prune(cv, 16314, (0, 1, 4, 6), 2)
     cv.write(path, "dang2.mdt", "the desert south-east dungeon, 130 x 130", [
         "0 sand floor  1 stone floor  4 chest (passable)",
         "2 sandstone wall  3 rubble  6 the water spirit (blocked)",
@@ -149,7 +192,8 @@ def face_woods(path):
              ("mid", "q2"), ("q2", "c25"), ("mid", "q3"), ("mid", "q4"), ("q4", "c26"),
              ("mid", "q5"), ("q5", "c27"), ("q4", "q6"), ("mid", "hall"), ("hall", "c28"),
              ("hall", "lizard"), ("q6", "c29")]
-    network(cv, rng, rooms, links, 1, spread=5)
+    keep = (5129, 4409, 4869, 4906, 3733, 3529, 2889, 2631, 2164, 686, 4133, 3803, 2783, 2320, 1819, 486)
+    network(cv, rng, rooms, links, 1, spread=5, decorate=lambda: clumps(cv, rng, rooms, 1, 0, keep, 0.10))
     dead_ends(cv, rng, 1, 0, 30, 3, 9)
     # The entrance: start 5129 above the exits 5188-5191 on row 86.
     cv.rect(85, 27, 85, 32, 1)
@@ -172,6 +216,7 @@ def face_woods(path):
     cv.rect(0, 0, 0, 59, 0)
     cv.rect(0, 0, 89, 0, 0)
     cv.rect(0, 59, 89, 59, 0)
+    prune(cv, 5129, (1, 2, 3, 4), 0)
     cv.write(path, "dang4.mdt", "the face woods dungeon, 60 x 90", [
         "1 path  2 chest (passable)  0 thicket  3 stone tablet  4 the raised ground (blocked)",
     ], [
