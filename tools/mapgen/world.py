@@ -143,7 +143,7 @@ def place_named(cv):
     # The desert town and the south-east cave in the range below it.
     ring(23645, DESERT, 2)
     put(23645, DTOWN)
-    cv.path([(70, 60), (100, 50), (116, 45)], GRASS)
+    # (the desert town is reached across the open desert; no road)
     cv.rect(121, 44, 124, 50, DESERT)
     cv.rect(125, 44, 127, 50, MOUNTAIN)
     put(25047, MOUNTAIN)
