@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{"kyuden2f", {{1015, 1}, {1055, 1}}, 1096, "must not be"},
         // Stairs on the ground floor without their twin upstairs.
         Mutation{"kyuden1f", {{564, 1}}, 564, "must match"},
+        // A second figure beside a talk position, or beside the sign's reading cell.
+        Mutation{"kyuden1f", {{777, 4}}, 776, "beside it"},
+        Mutation{"mati1", {{708, 4}}, 709, "beside it"},
         // The well's sealed door left open in the file.
         Mutation{"dang3b2", {{2369, 1}}, 1889, "must not be"},
         // The north room's way in moved so that it crosses its second trick floor.

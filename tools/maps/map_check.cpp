@@ -320,6 +320,22 @@ void CheckPairs(const std::string& name, const json& spec, const MapSet& maps, s
   if (count == 0) Fail(out, name, -1, "no cell with digit " + std::to_string(here));
 }
 
+// Reading cells (the sign's, the palace people's talk positions) may face
+// only one figure: the game tests the cell and "a figure faced", not the pair.
+void CheckLoneFigures(const std::string& name, const json& spec, const MapGrid& g, std::vector<Failure>& out) {
+  if (!spec.contains("one_figure_beside")) return;
+  const json& rule = spec["one_figure_beside"];
+  const int digit = rule["digit"].get<int>();
+  for (const auto& c : rule["cells"]) {
+    const int cell = c.get<int>();
+    int figures = 0;
+    for (int n : {cell - g.width, cell - 1, cell + 1, cell + g.width})
+      if (n >= 0 && n < g.Size() && g.At(n) == digit) ++figures;
+    if (figures > 1)
+      Fail(out, name, cell, std::to_string(figures) + " cells of digit " + std::to_string(digit) + " beside it");
+  }
+}
+
 }  // namespace
 
 std::string Failure::Describe(int width) const {
@@ -361,6 +377,7 @@ std::vector<Failure> CheckAll(const nlohmann::json& rules, const MapSet& maps) {
     CheckDigits(name, spec, g, out);
     CheckBorders(name, spec, g, out);
     CheckPairs(name, spec, maps, out);
+    CheckLoneFigures(name, spec, g, out);
     CheckScenarios(name, spec, rules, maps, out);
   }
   return out;
