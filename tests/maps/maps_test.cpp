@@ -93,8 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{"dang3b2", {{17 * 60 + 27, 7}}, 17 * 60 + 27, "may occur only at"},
         // The guardian's corridor walled: no warp leads to his side any more.
         Mutation{"dang3b3", {{34 * 60 + 29, 0}}, 1888, "none of"},
-        // The last switch and the floor beside its twin removed from layer 7.
-        Mutation{"dang5m2", {{1090, 0}, {1091, 0}}, 263, "none of", "dang5m1"},
+        // A layer switch gone from layer 7 (its twin in layer 6 still works).
+        Mutation{"dang5m2", {{1090, 0}}, 1090, "must hold digit 4"},
+        // Rock across the climb to the diamond's chamber in layer 7.
+        Mutation{"dang5m2", {{8 * 70 + 58, 0}, {8 * 70 + 59, 0}}, 263, "none of", "dang5m1"},
         // A passable cell on a town's rim (a town treats the outside as open).
         Mutation{"mati1", {{40, 0}}, 40, "rim"},
         // The face woods' only way north blocked by a tablet nobody can answer.
