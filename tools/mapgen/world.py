@@ -95,7 +95,7 @@ def build():
                         cv.g[r][c] = SAND
     # Mountain ranges.  The northern range walls the First Town's country off
     # from the south but for one pass east of the forest.
-    ridge(cv, [(50, 8), (56, 30), (60, 52), (58, 66), (46, 74), (28, 80), (10, 78)], 1.6, rng,
+    ridge(cv, [(50, 0), (50, 8), (56, 30), (60, 52), (58, 66), (46, 74), (28, 80), (10, 78), (0, 78)], 1.6, rng,
           gaps=[(58, 64, 2)])
     # The desert's southern range holds the south-east cave in its flank.
     ridge(cv, [(127, 30), (127, 40), (126, 52), (130, 62), (140, 66)], 1.5, rng)
