@@ -8,6 +8,8 @@
 
 #include "map_check.h"
 #include "map_grid.h"
+#include "tile_colours.h"
+#include "src/platform/png/png_io.h"
 
 namespace {
 
@@ -36,6 +38,25 @@ TEST(Maps, EveryBuiltMapPassesTheChecker) {
   ASSERT_EQ(set.size(), rules.size());
   const auto failures = maps::CheckAll(rules, set);
   EXPECT_TRUE(failures.empty()) << All(failures, rules);
+}
+
+TEST(Maps, MinimapMatchesTheWorldMapCellForCell) {
+  const auto rules = Rules();
+  const auto set = BuiltMaps(rules);
+  ASSERT_TRUE(set.count("mainmap"));
+  const maps::MapGrid& world = set.at("mainmap");
+  png_io::Pixels picture;
+  ASSERT_TRUE(png_io::ReadFile(std::string(PARVELIN_GENERATED_DIR) + "/minimap.png", picture));
+  ASSERT_EQ(picture.width, 200);
+  ASSERT_EQ(picture.height, 150);
+  int wrong = 0;
+  for (int c = 0; c < world.Size(); ++c)
+    if (picture.data[static_cast<size_t>(c)] != maps::WorldTileColour(world.At(c)) && ++wrong <= 3)
+      ADD_FAILURE() << "minimap pixel of cell " << c << " does not show tile " << world.At(c);
+  EXPECT_EQ(wrong, 0);
+  // Each tile code has a colour of its own, so the picture tells them apart.
+  for (int a = 0; a < 9; ++a)
+    for (int b = a + 1; b < 9; ++b) EXPECT_NE(maps::WorldTileColour(a), maps::WorldTileColour(b)) << a << " " << b;
 }
 
 struct Mutation {
