@@ -26,6 +26,7 @@ struct Song {
   std::map<std::uint32_t, std::uint32_t> tempo;  // tick -> microseconds per quarter
   std::map<int, std::vector<int>> programs;      // channel -> programs set
   std::uint32_t end = 0;                         // last end-of-track tick
+  std::vector<std::uint32_t> track_ends;         // end-of-track tick of each track
 
   // Seconds from the start to the given tick under the tempo map.
   double Seconds(std::uint32_t tick) const {
@@ -111,6 +112,7 @@ inline Song Read(const std::vector<std::uint8_t>& b) {
     }
     if (!ended || p != stop) throw std::runtime_error("track without its end");
     if (!open.empty()) throw std::runtime_error("note left sounding");
+    song.track_ends.push_back(tick);
     song.end = std::max(song.end, tick);
   }
   if (p != b.size()) throw std::runtime_error("bytes after the last track");

@@ -52,6 +52,10 @@ TEST(MusicPieces, EachFitsItsScene) {
     EXPECT_GE(song.Length(), piece.min_seconds);
     EXPECT_LE(song.Length(), piece.max_seconds);
 
+    // Every part keeps to the same bars: a miscounted bar shows as a track
+    // ending early or late.
+    for (std::uint32_t track_end : song.track_ends) EXPECT_EQ(track_end, song.end);
+
     ASSERT_FALSE(song.notes.empty());
     std::set<int> melodic;
     std::uint32_t last_off = 0;
