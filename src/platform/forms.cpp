@@ -10,6 +10,7 @@ namespace plat {
 
 struct WindowManager {
   std::vector<Form*> z;  // loaded windows, bottom to top
+  std::vector<Form*> all;
   Form* active = nullptr;
   uint64_t generation = 1;
 
@@ -52,6 +53,7 @@ static WindowManager& Wm() {
 int ScreenWidth() { return kDesktopWidth; }
 int ScreenHeight() { return kDesktopHeight; }
 const std::vector<Form*>& ZOrder() { return Wm().z; }
+const std::vector<Form*>& AllForms() { return Wm().all; }
 Form* ActiveForm() { return Wm().active; }
 uint64_t DesktopGeneration() { return Wm().generation; }
 void BumpDesktop() { ++Wm().generation; }
@@ -203,10 +205,24 @@ void PictureBox::ResetToDesign() {
   if (!designPicture.Empty()) surface.SetPicture(designPicture);
 }
 
+void ForgetFormInput(Form* f);
+
 // ---- windows ----
 
 Form::Form(std::string name, int w, int h, FrameStyle style, std::string caption)
-    : name_(std::move(name)), width_(w), height_(h), style_(style), caption_(caption), d_caption_(std::move(caption)) {}
+    : name_(std::move(name)), width_(w), height_(h), style_(style), caption_(caption), d_caption_(std::move(caption)) {
+  Wm().all.push_back(this);
+}
+
+// Game windows live for the whole run; test windows may go away.
+Form::~Form() {
+  WindowManager& wm = Wm();
+  wm.all.erase(std::remove(wm.all.begin(), wm.all.end(), this), wm.all.end());
+  wm.Remove(this);
+  if (wm.active == this) wm.active = nullptr;
+  ForgetFormInput(this);
+  ForgetQueuedFor(this);
+}
 
 int Form::OuterWidth() const { return style_ == FrameStyle::None ? width_ : width_ + 2 * (style_ == FrameStyle::Sizable ? 4 : 3); }
 int Form::OuterHeight() const {
@@ -311,6 +327,12 @@ Control* ControlAt(Form* f, int x, int y) {
   return nullptr;
 }
 }  // namespace
+
+void ForgetFormInput(Form* f) {
+  if (g_capture && &g_capture->Owner() == f) g_capture = nullptr;
+  if (g_lastDownCtl && &g_lastDownCtl->Owner() == f) g_lastDownCtl = nullptr;
+  if (g_restoreAfterClick == f) g_restoreAfterClick = nullptr;
+}
 
 void DispatchInput(const InputEvent& in) {
   WindowManager& wm = Wm();

@@ -148,7 +148,7 @@ class TimerControl {
 class Form {
  public:
   Form(std::string name, int clientWidth, int clientHeight, FrameStyle style, std::string caption);
-  virtual ~Form() = default;
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -216,6 +216,8 @@ class Form {
   std::vector<TimerControl*> timers_;
 };
 
+// Every window object, in the order they were made.
+const std::vector<Form*>& AllForms();
 // The desktop's windows, bottom to top (loaded ones only).
 const std::vector<Form*>& ZOrder();
 Form* ActiveForm();
