@@ -71,6 +71,13 @@ Control::Control(Form& owner, std::string name, int l, int t, int w, int h)
   owner.controls_.push_back(this);
 }
 
+void ForgetControlInput(Control* c);
+
+Control::~Control() {
+  std::erase(owner_.controls_, this);
+  ForgetControlInput(this);
+}
+
 void Control::SaveDesign() {
   d_left_ = left; d_top_ = top; d_width_ = width; d_height_ = height;
   d_visible_ = visible; d_enabled_ = enabled;
@@ -182,6 +189,8 @@ TimerControl::TimerControl(Form& owner, std::string name, int intervalMs, bool e
       enabled_(enabled), d_enabled_(enabled) {
   owner.timers_.push_back(this);
 }
+TimerControl::~TimerControl() { std::erase(owner_.timers_, this); }
+
 void TimerControl::SetEnabled(bool on) {
   enabled_ = on;
   pending = false;
@@ -327,6 +336,11 @@ Control* ControlAt(Form* f, int x, int y) {
   return nullptr;
 }
 }  // namespace
+
+void ForgetControlInput(Control* c) {
+  if (g_capture == c) g_capture = nullptr;
+  if (g_lastDownCtl == c) g_lastDownCtl = nullptr;
+}
 
 void ForgetFormInput(Form* f) {
   if (g_capture && &g_capture->Owner() == f) g_capture = nullptr;

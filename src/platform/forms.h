@@ -26,7 +26,9 @@ enum class FrameStyle { None, FixedDialog, Sizable };
 class Control {
  public:
   Control(Form& owner, std::string name, int left, int top, int width, int height);
-  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
   const std::string& Name() const { return name_; }
   Form& Owner() const { return owner_; }
   int left, top, width, height;
@@ -126,6 +128,9 @@ class PictureBox : public Control {
 class TimerControl {
  public:
   TimerControl(Form& owner, std::string name, int intervalMs, bool enabled);
+  ~TimerControl();
+  TimerControl(const TimerControl&) = delete;
+  TimerControl& operator=(const TimerControl&) = delete;
   const std::string& Name() const { return name_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);      // on: restarts the interval
