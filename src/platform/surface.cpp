@@ -1,0 +1,106 @@
+// The drawing model of a picture surface: back colour, picture, persistent
+// and screen images and the backing flag.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// dst := back colour with the picture laid over it from the top-left corner.
+void Compose(Image& dst, int w, int h, Color back, const Image& picture) {
+  dst.width = w;
+  dst.height = h;
+  dst.pixels.assign(static_cast<size_t>(w) * h, back);
+  const int cw = std::min(w, picture.width), ch = std::min(h, picture.height);
+  if (cw <= 0 || ch <= 0) return;
+  for (int y = 0; y < ch; ++y) {
+    std::memcpy(dst.pixels.data() + static_cast<size_t>(y) * w,
+                picture.pixels.data() + static_cast<size_t>(y) * picture.width, sizeof(Color) * cw);
+  }
+}
+
+// Keeps the overlap of img and the new size; the new area gets the back colour.
+void Crop(Image& img, int w, int h, Color back) {
+  Image out(w, h, back);
+  const int cw = std::min(w, img.width), ch = std::min(h, img.height);
+  for (int y = 0; y < ch; ++y) {
+    std::memcpy(out.pixels.data() + static_cast<size_t>(y) * w,
+                img.pixels.data() + static_cast<size_t>(y) * img.width, sizeof(Color) * std::max(cw, 0));
+  }
+  img = std::move(out);
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, Color back)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back),
+      persistent_(width_, height_, back), screen_(width_, height_, back) {}
+
+void Surface::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  Crop(persistent_, width_, height_, back_);
+  Crop(screen_, width_, height_, back_);
+  ++generation_;
+}
+
+void Surface::SetBackColor(Color c) {
+  back_ = c;
+  Compose(persistent_, width_, height_, back_, picture_);
+  screen_ = persistent_;
+  ++generation_;
+}
+
+void Surface::SetPicture(const Image& picture) {
+  picture_ = picture;
+  Compose(persistent_, width_, height_, back_, picture_);
+  screen_ = persistent_;
+  ++generation_;
+}
+
+void Surface::ClearPicture() { SetPicture(Image()); }
+
+void Surface::SnapshotToPicture() {
+  picture_ = persistent_;
+  ++generation_;
+}
+
+void Surface::SetAutoRedraw(bool on) {
+  if (on == autoRedraw_) return;
+  // What was shown stays shown: switching backing off keeps the persistent
+  // image on the screen until something is drawn over it.
+  if (!on) screen_ = persistent_;
+  autoRedraw_ = on;
+  ++generation_;
+}
+
+void Surface::Cls() {
+  if (autoRedraw_) {
+    Compose(persistent_, width_, height_, back_, picture_);
+  } else {
+    screen_ = persistent_;
+  }
+  currentX = 0;
+  currentY = 0;
+  ++generation_;
+}
+
+void Surface::Refresh() {
+  if (!autoRedraw_) screen_ = persistent_;
+  ++generation_;
+}
+
+const Image& Surface::Target() const { return autoRedraw_ ? persistent_ : screen_; }
+Image& Surface::Target() { return autoRedraw_ ? persistent_ : screen_; }
+const Image& Surface::Screen() const { return autoRedraw_ ? persistent_ : screen_; }
+
+Color Surface::Pixel(int x, int y) const {
+  const Image& s = Screen();
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+  return s.At(x, y);
+}
+
+}  // namespace plat
