@@ -1,6 +1,6 @@
 #include "battle/enemy_tables.h"
 
-#include <cmath>
+#include "platform/vb.h"
 
 namespace game {
 namespace {
@@ -70,11 +70,11 @@ BossStatistics BossStats(int bossNo, int quizPower, const HeroBasis& hero) {
   if (bossNo == 3) {
     // Exact divisions before the floor: 5500 / 70 at no power, 3000 / 50 at 140.
     const double weakness = (140.0 - quizPower) / 140.0;
-    s.hp = static_cast<long>(std::floor(weakness * 2500 + 3000));
-    s.attack = static_cast<long>(std::floor(weakness * 20 + 50));
+    s.hp = static_cast<long>(plat::Int(weakness * 2500 + 3000));
+    s.attack = static_cast<long>(plat::Int(weakness * 20 + 50));
   } else if (bossNo == 5) {
     s.hp = hero.attack * 80;
-    s.attack = static_cast<long>(std::floor(hero.defence + hero.hpMax / 20.0));
+    s.attack = static_cast<long>(plat::Int(hero.defence + hero.hpMax / 20.0));
     s.shotPower = s.attack;
   }
   return s;
