@@ -49,6 +49,7 @@ inline int ObstacleKindFor(int inDungeon, int battleTerrain) {
 template <class State>
 void SetUpEnemiesIn(State& st, const RandomSource& random) {
   const int count = st.EnemyCount;
+  if (count > kEnemySlots) plat::Raise(plat::kSubscript);
   for (;;) {
     for (int i = 0; i < count; ++i) {
       st.EnemyX[i] = RoundEven((kFieldW - kSpriteSize) * random());

@@ -167,6 +167,14 @@ TEST(BattleSetUp, KindsBeyondTheTableGetTheStrongestRow) {
   EXPECT_EQ(st.EnemyName[0], "火炎百足");
 }
 
+TEST(BattleSetUp, MoreEnemiesThanSlotsIsASubscriptError) {
+  BattleRecord st;
+  st.EnemyCount = 11;
+  RandomSequence seq({});
+  EXPECT_THROW(SetUpEnemiesIn(st, seq.Source()), plat::VbError);
+  EXPECT_EQ(seq.Drawn(), 0u);
+}
+
 TEST(BattleSetUp, BossPlacement) {
   HeroBasis hero{200, 150, 2000};
   {
