@@ -183,6 +183,8 @@ TEST_F(HeroStatsLevels, NoLevelUpWhileLoadingAndLaterFromTheCurrentLevel) {
   EXPECT_EQ(s.Value(Stat::Lv), 3);
   EXPECT_EQ(calls, 0);
   G.LoadingGame = 0;
+  s.SetValue(Stat::Sc, 5000);  // the same text is no change: no rule runs
+  EXPECT_EQ(s.Value(Stat::Lv), 3);
   s.SetValue(Stat::Sc, 5001);  // rises from level 3 to 14 (T(13) 4690 <= 5001 < T(14) 5447)
   EXPECT_EQ(s.Value(Stat::Lv), 14);
   EXPECT_EQ(calls, 11);
