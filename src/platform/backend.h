@@ -1,0 +1,57 @@
+// What differs between running live and running headless: the time source,
+// the OS event source, presenting the desktop, sleeping and the help opener.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cstddef>
+
+#include "platform/image.h"
+
+namespace plat {
+
+enum class InputKind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Wheel, Quit };
+
+// One input event in the toolkit's terms: key codes are the original virtual
+// key codes; positions are desktop pixels.
+struct InputEvent {
+  InputKind kind = InputKind::KeyDown;
+  int key = 0;       // KeyDown/KeyUp
+  int shift = 0;     // 1 Shift, 2 Ctrl, 4 Alt
+  bool caps = false; // Caps Lock on
+  bool repeat = false;
+  int x = 0, y = 0;  // mouse
+  int button = 1;    // 1 left, 2 right
+  int wheel = 0;     // Wheel: positive = up
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Monotonic milliseconds since the backend started.
+  virtual double NowMs() = 0;
+  // The system tick count (wrapping) and the seconds since midnight.
+  virtual uint32_t Ticks() = 0;
+  virtual double SecondsOfDay() = 0;
+  // Moves pending OS events into out.
+  virtual void Poll(std::vector<InputEvent>& out) = 0;
+  // Sleeps until NowMs() >= deadline; never dispatches anything.
+  virtual void SleepUntil(double deadlineMs) = 0;
+  // At top level or in a pumping wait: blocks until an OS event arrives or the
+  // deadline passes.
+  virtual void WaitEventUntil(double deadlineMs) = 0;
+  virtual void Present(const Image& desktop) = 0;
+  // Called for each paced picture of a frame loop (headless: its frame cost).
+  virtual void PaceFrame(double lastPresentMs) = 0;
+  virtual void OpenHelp(const std::string& path) = 0;
+  // The cost of one pump in the backend's clock (headless only).
+  virtual void PumpCost() {}
+};
+
+void SetBackend(Backend* backend);
+Backend& CurrentBackend();
+bool HasBackend();
+
+}  // namespace plat

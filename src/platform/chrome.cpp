@@ -1,0 +1,108 @@
+#include "platform/chrome.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "platform/wrap.h"
+
+namespace plat::chrome {
+
+void Fill(Image& img, int x, int y, int w, int h, Color c) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(img.width, x + w), y1 = std::min(img.height, y + h);
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx) img.At(xx, yy) = c;
+}
+
+void Raised(Image& img, int x, int y, int w, int h, bool pressed) {
+  const Color tl = pressed ? kDark : kLight, br = pressed ? kLight : kDark;
+  Fill(img, x, y, w, 1, tl);
+  Fill(img, x, y, 1, h, tl);
+  Fill(img, x, y + h - 1, w, 1, br);
+  Fill(img, x + w - 1, y, 1, h, br);
+  if (w > 2 && h > 2) {
+    Fill(img, x + 1, y + h - 2, w - 2, 1, pressed ? kFace : kShadow);
+    Fill(img, x + w - 2, y + 1, 1, h - 2, pressed ? kFace : kShadow);
+  }
+}
+
+void Sunken(Image& img, int x, int y, int w, int h) {
+  Fill(img, x, y, w, 1, kShadow);
+  Fill(img, x, y, 1, h, kShadow);
+  Fill(img, x, y + h - 1, w, 1, kLight);
+  Fill(img, x + w - 1, y, 1, h, kLight);
+  if (w > 2 && h > 2) {
+    Fill(img, x + 1, y + 1, w - 2, 1, kDark);
+    Fill(img, x + 1, y + 1, 1, h - 2, kDark);
+  }
+}
+
+void Blit(Image& dst, int x, int y, const Image& src) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
+  for (int yy = y0; yy < y1; ++yy)
+    std::copy_n(&src.pixels[static_cast<size_t>(yy - y) * src.width + (x0 - x)], std::max(0, x1 - x0),
+                &dst.pixels[static_cast<size_t>(yy) * dst.width + x0]);
+}
+
+void Text(Image& img, int x, int y, const FontSpec& font, const std::string& utf8, Color c) {
+  text::DrawLine(img, x, y, font, utf8, c);
+}
+int TextWidth(const FontSpec& font, const std::string& utf8) { return text::Width(font, utf8); }
+int LineHeight(const FontSpec& font) { return text::LineHeight(font); }
+
+void CentredText(Image& img, int x, int y, int w, int h, const FontSpec& font, const std::string& utf8, Color c) {
+  auto lines = WrapText(utf8, w - 4, [&](const std::string& s) { return TextWidth(font, s); });
+  const int lh = LineHeight(font);
+  int yy = y + (h - lh * static_cast<int>(lines.size())) / 2;
+  for (const auto& l : lines) {
+    Text(img, x + (w - TextWidth(font, l)) / 2, yy, font, l, c);
+    yy += lh;
+  }
+}
+
+void Disc(Image& img, int cx, int cy, int r, Color c) {
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx)
+      if (dx * dx + dy * dy <= r * r) Fill(img, cx + dx, cy + dy, 1, 1, c);
+}
+
+void Triangle(Image& img, int cx, int top, int size, Color c) {
+  for (int row = 0; row < size; ++row) {
+    const int half = row / 2 + 1;
+    Fill(img, cx - half, top + row, 2 * half, 1, c);
+  }
+}
+
+void Frame(Image& img, int x, int y, int w, int h, bool sizable, bool controlBox, bool active, const std::string& caption) {
+  Fill(img, x, y, w, h, kFace);
+  Raised(img, x, y, w, h, false);
+  if (sizable) Raised(img, x + 3, y + 3, w - 6, h - 6, true);
+  const int b = sizable ? 4 : 3;
+  // The caption bar: a gradient from dark to light blue when active.
+  const int cw = w - 2 * b, ch = 18;
+  for (int i = 0; i < cw; ++i) {
+    const int t = cw > 1 ? i * 255 / (cw - 1) : 0;
+    const Color from = active ? kCaption : kInactive, to = active ? kCaptionEnd : Rgb(192, 192, 192);
+    auto mix = [&](int sh) {
+      const int a = static_cast<int>((from >> sh) & 255), z = static_cast<int>((to >> sh) & 255);
+      return a + (z - a) * t / 255;
+    };
+    Fill(img, x + b + i, y + b, 1, ch - 1, Rgb(mix(16), mix(8), mix(0)));
+  }
+  FontSpec f;
+  f.bold = true;
+  Text(img, x + b + 3, y + b + 2, f, caption, active ? kLight : kFace);
+  if (controlBox) {
+    // The close box: a raised square with a cross.
+    const int bx = x + w - b - 18, by = y + b + 2;
+    Fill(img, bx, by, 16, 14, kFace);
+    Raised(img, bx, by, 16, 14, false);
+    for (int i = 0; i < 7; ++i) {
+      Fill(img, bx + 4 + i, by + 3 + i, 2, 1, kDark);
+      Fill(img, bx + 10 - i, by + 3 + i, 2, 1, kDark);
+    }
+  }
+}
+
+}  // namespace plat::chrome

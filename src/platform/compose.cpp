@@ -1,0 +1,99 @@
+// Composing the windows into the desktop picture and drawing the controls.
+#include <algorithm>
+
+#include "platform/chrome.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/wrap.h"
+
+namespace plat {
+
+void DrawMsgBox(Image& desk);  // msgbox.cpp
+
+void Label::Draw(Image& desk, int ox, int oy) const {
+  const int x = ox + left, y = oy + top;
+  if (!transparent) chrome::Fill(desk, x, y, width, height, backColor);
+  if (border) {
+    chrome::Fill(desk, x, y, width, 1, 0);
+    chrome::Fill(desk, x, y + height - 1, width, 1, 0);
+    chrome::Fill(desk, x, y, 1, height, 0);
+    chrome::Fill(desk, x + width - 1, y, 1, height, 0);
+  }
+  const auto lines = wordWrap ? WrapText(caption, width, [&](const std::string& s) { return chrome::TextWidth(font, s); })
+                              : WrapText(caption, 1 << 30, [&](const std::string& s) { return chrome::TextWidth(font, s); });
+  const int lh = chrome::LineHeight(font);
+  int yy = y + (border ? 1 : 0);
+  for (const auto& l : lines) {
+    const int xx = centred ? x + (width - chrome::TextWidth(font, l)) / 2 : x + (border ? 1 : 0);
+    chrome::Text(desk, xx, yy, font, l, foreColor);
+    yy += lh;
+  }
+}
+
+void Button::Draw(Image& desk, int ox, int oy) const {
+  const int x = ox + left, y = oy + top;
+  chrome::Fill(desk, x, y, width, height, chrome::kFace);
+  chrome::Raised(desk, x, y, width, height, pressed_);
+  const int d = pressed_ ? 1 : 0;
+  chrome::CentredText(desk, x + d, y + d, width, height, font, caption, enabled ? chrome::kDark : chrome::kShadow);
+}
+
+int ListBox::RowHeight() const { return std::max(1, chrome::LineHeight(font)); }
+int ListBox::VisibleRows() const { return std::max(1, (height - 4) / RowHeight()); }
+
+void ListBox::Draw(Image& desk, int ox, int oy) const {
+  const int x = ox + left, y = oy + top;
+  chrome::Fill(desk, x, y, width, height, Rgb(255, 255, 255));
+  chrome::Sunken(desk, x, y, width, height);
+  const bool bar = HasScrollBar();
+  const int textW = width - 4 - (bar ? kScrollBarWidthPublic : 0);
+  const int rh = RowHeight();
+  for (int r = 0; r < VisibleRows() && top_ + r < ListCount(); ++r) {
+    const int i = top_ + r;
+    const int yy = y + 2 + r * rh;
+    const bool sel = i == selected_;
+    if (sel) chrome::Fill(desk, x + 2, yy, textW, rh, chrome::kCaption);
+    chrome::Text(desk, x + 3, yy, font, items_[static_cast<size_t>(i)].text, sel ? chrome::kLight : chrome::kDark);
+  }
+  if (bar) {
+    const int bx = x + width - 2 - kScrollBarWidthPublic, by = y + 2, bh = height - 4, s = kScrollBarWidthPublic;
+    chrome::Fill(desk, bx, by, s, bh, Rgb(224, 224, 224));
+    chrome::Fill(desk, bx, by, s, s, chrome::kFace);
+    chrome::Raised(desk, bx, by, s, s, false);
+    chrome::Triangle(desk, bx + s / 2, by + 5, 5, chrome::kDark);
+    chrome::Fill(desk, bx, by + bh - s, s, s, chrome::kFace);
+    chrome::Raised(desk, bx, by + bh - s, s, s, false);
+    for (int row = 0; row < 5; ++row) chrome::Fill(desk, bx + s / 2 - (4 - row) / 2 - 1, by + bh - s + 5 + row, 2 * ((4 - row) / 2 + 1), 1, chrome::kDark);
+    const int track = bh - 2 * s, rows = ListCount(), vis = VisibleRows();
+    const int thumb = std::max(8, track * vis / std::max(1, rows));
+    const int maxTop = std::max(1, rows - vis);
+    const int ty = by + s + (track - thumb) * top_ / maxTop;
+    chrome::Fill(desk, bx, ty, s, thumb, chrome::kFace);
+    chrome::Raised(desk, bx, ty, s, thumb, false);
+  }
+}
+
+void PictureBox::Draw(Image& desk, int ox, int oy) const { chrome::Blit(desk, ox + left, oy + top, surface.Screen()); }
+
+void ComposeDesktop(Image& desk) {
+  if (desk.width != kDesktopWidth || desk.height != kDesktopHeight) desk = Image(kDesktopWidth, kDesktopHeight);
+  chrome::Fill(desk, 0, 0, desk.width, desk.height, Rgb(0, 128, 128));
+  for (Form* f : ZOrder()) {
+    if (!f->Visible()) continue;
+    if (f->Style() != FrameStyle::None)
+      chrome::Frame(desk, f->Left(), f->Top(), f->OuterWidth(), f->OuterHeight(), f->Style() == FrameStyle::Sizable,
+                    f->Style() == FrameStyle::Sizable, f->Active(), f->Caption());
+    const int cx = f->ClientLeft(), cy = f->ClientTop();
+    chrome::Fill(desk, cx, cy, f->ClientWidth(), f->ClientHeight(), f->backColor);
+    // Pictures first, then the controls drawn over them (labels on top).
+    for (Control* c : f->Controls())
+      if (c->visible && dynamic_cast<PictureBox*>(c)) c->Draw(desk, cx, cy);
+    for (Control* c : f->Controls())
+      if (c->visible && !dynamic_cast<PictureBox*>(c) && !dynamic_cast<Label*>(c)) c->Draw(desk, cx, cy);
+    for (Control* c : f->Controls())
+      if (c->visible && dynamic_cast<Label*>(c)) c->Draw(desk, cx, cy);
+  }
+  DrawMsgBox(desk);
+}
+
+}  // namespace plat

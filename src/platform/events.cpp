@@ -1,0 +1,174 @@
+#include "platform/events.h"
+
+#include <deque>
+#include <exception>
+#include <limits>
+
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/present.h"
+#include "platform/vb.h"
+#include "platform/wm_internal.h"
+
+namespace plat {
+
+namespace {
+std::deque<QueuedEvent> g_queue;
+std::vector<InputEvent> g_polled;
+std::function<bool()> g_step;
+std::function<void()> g_help;
+std::function<void()> g_close;
+}  // namespace
+
+int KeyPressChar(int k, int shift, bool caps) {
+  const bool sh = (shift & kShiftMask) != 0;
+  if (k >= key::A && k <= key::Z) {
+    if (shift & kCtrlMask) return k - key::A + 1;
+    if (shift & kAltMask) return 0;
+    const bool upper = sh != caps;
+    return upper ? k : k + 32;
+  }
+  if (shift & (kCtrlMask | kAltMask)) return 0;
+  if (k == key::Enter || k == key::Backspace || k == key::Esc || k == key::Space) return k;
+  if (k >= key::Digit0 && k <= key::Digit0 + 9) {
+    static const char shifted[] = ")!\"#$%&'()";  // Japanese layout: Shift+0 gives nothing printable
+    if (!sh) return k;
+    return k == key::Digit0 ? 0 : shifted[k - key::Digit0];
+  }
+  return 0;
+}
+
+void PostEvent(QueuedEvent e) { g_queue.push_back(std::move(e)); }
+void ForgetQueuedFor(Form* f) {
+  std::erase_if(g_queue, [f](const QueuedEvent& e) { return e.form == f; });
+}
+void PostActivate(Form* form) { PostEvent({QueuedEvent::Activate, form, {}}); }
+void PostPaint(Form* form) { PostEvent({QueuedEvent::Paint, form, {}}); }
+bool QueueEmpty() { return g_queue.empty(); }
+
+void SetStepHook(std::function<bool()> step) { g_step = std::move(step); }
+void SetHelpHook(std::function<void()> help) { g_help = std::move(help); }
+void SetCloseHook(std::function<void()> close) { g_close = std::move(close); }
+void RequestHelp() {
+  if (g_help) g_help();
+}
+
+void ResetEvents() {
+  g_queue.clear();
+  g_polled.clear();
+  ResetPresentation();
+}
+
+// Errors must not cross a pump: ProgramEnd, FatalError and TestTimeout pass,
+// anything else that escapes a handler becomes fatal.
+template <class F>
+static void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const VbError& e) {
+    throw FatalError{"実行時エラー '" + std::to_string(e.number) + "':\n" + e.text};
+  } catch (const std::exception& e) {
+    throw FatalError{e.what()};
+  }
+}
+
+void PollInput() {
+  g_polled.clear();
+  CurrentBackend().Poll(g_polled);
+  for (const InputEvent& in : g_polled) {
+    if (in.kind == InputKind::Quit) {
+      if (g_close) g_close();
+      else throw ProgramEnd{};
+      continue;
+    }
+    PostEvent({QueuedEvent::Input, nullptr, in});
+  }
+}
+
+// The next queued event the current modality may dispatch; while a message
+// box is open only input is taken (posted window events wait).
+static bool PopNext(QueuedEvent& out) {
+  const bool modal = MsgBoxOpen();
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (modal && it->kind != QueuedEvent::Input) continue;
+    out = std::move(*it);
+    g_queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+static void Dispatch(const QueuedEvent& e) {
+  switch (e.kind) {
+    case QueuedEvent::Activate:
+      // Delivered only if its window is still the active one.
+      if (e.form->Visible() && ActiveForm() == e.form) e.form->OnActivate();
+      break;
+    case QueuedEvent::Paint:
+      if (e.form->Visible()) e.form->OnPaint();
+      break;
+    case QueuedEvent::Input:
+      if (MsgBoxOpen()) MsgBoxInput(e.input);
+      else DispatchInput(e.input);
+      break;
+  }
+}
+
+static void FireTimers() {
+  if (MsgBoxOpen()) return;
+  Backend& b = CurrentBackend();
+  const double now = b.NowMs();
+  // Mark every due timer (at most one pending tick each), then fire them.
+  std::vector<TimerControl*> due;
+  for (Form* f : ZOrder()) {
+    for (TimerControl* t : f->Timers()) {
+      if (!t->Enabled() || t->Interval() <= 0) continue;
+      if (now >= t->dueMs) {
+        t->pending = true;
+        t->dueMs = now + t->Interval();
+      }
+      if (t->pending) due.push_back(t);
+    }
+  }
+  for (TimerControl* t : due) {
+    if (!t->pending || t->running || !t->Owner().Loaded() || !t->Enabled()) continue;
+    t->pending = false;
+    t->running = true;
+    struct Done { TimerControl* t; ~Done() { t->running = false; } } done{t};
+    if (t->onTimer) Guarded([&] { t->onTimer(); });
+  }
+}
+
+void Pump() {
+  Backend& b = CurrentBackend();
+  b.PumpCost();
+  PollInput();
+  QueuedEvent e;
+  while (PopNext(e)) Guarded([&] { Dispatch(e); });
+  FireTimers();
+  PresentPaced();
+}
+
+double NextTimerDueMs() {
+  double next = std::numeric_limits<double>::infinity();
+  for (Form* f : ZOrder())
+    for (TimerControl* t : f->Timers())
+      if (t->Enabled() && t->Interval() > 0) next = std::min(next, t->pending ? 0.0 : t->dueMs);
+  return next;
+}
+
+void WaitForEventOrTimer() {
+  PresentNow();
+  if (!g_queue.empty()) return;
+  CurrentBackend().WaitEventUntil(NextTimerDueMs());
+}
+
+void RunLoop() {
+  for (;;) {
+    if (g_step && g_step()) continue;
+    WaitForEventOrTimer();
+    Pump();
+  }
+}
+
+}  // namespace plat

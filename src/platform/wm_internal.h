@@ -1,0 +1,22 @@
+// Window manager internals shared by the event dispatch and the message box.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace plat {
+
+class Form;
+
+struct QueuedEvent {
+  enum Kind { Input, Activate, Paint } kind = Input;
+  Form* form = nullptr;
+  InputEvent input;
+};
+
+void PostEvent(QueuedEvent e);
+void ForgetQueuedFor(Form* f);
+void PollInput();
+void DispatchInput(const InputEvent& in);
+void MsgBoxInput(const InputEvent& in);
+
+}  // namespace plat

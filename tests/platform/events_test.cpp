@@ -1,0 +1,227 @@
+// The queue, Pump, timers, errors across pumps, message-box modality.
+#include "platform/clock.h"
+#include "platform/vb.h"
+#include "platform/fixture.h"
+
+using namespace plat;
+using plat_test::LogForm;
+
+namespace {
+
+class Events : public plat_test::Headless {
+ protected:
+  std::vector<std::string> log;
+  LogForm a{"A", log};
+};
+
+TEST_F(Events, NestedPumpsShareOneQueueAndEachEventIsDispatchedOnce) {
+  a.keyDown = [&](int k) {
+    if (k == 'P') Pump();  // the nested pump takes the events queued behind
+  };
+  a.Show();
+  Pump();
+  log.clear();
+  backend->Inject(KeyDown('P'));
+  backend->Inject(KeyDown('Q'));
+  Pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"A.KeyDown 80/0", "A.KeyDown 81/0", "A.KeyPress 113", "A.KeyPress 112"}));
+}
+
+TEST_F(Events, TimerTicksCoalesceAndFireOnlyWhilePumping) {
+  int ticks = 0;
+  TimerControl t(a, "T", 20, true);
+  t.onTimer = [&] { ++ticks; };
+  a.Load();              // hidden: its timers still fire
+  Wait(1.0);             // 50 intervals without pumping
+  EXPECT_EQ(ticks, 0);
+  Pump();
+  EXPECT_EQ(ticks, 1);   // one pending tick, not fifty
+  Pump();
+  EXPECT_EQ(ticks, 1);   // the next is due 20 ms later
+  WaitPumping(0.1);
+  EXPECT_GE(ticks, 5);
+  EXPECT_LE(ticks, 6);
+  a.Unload();
+  const int before = ticks;
+  WaitPumping(0.1);
+  EXPECT_EQ(ticks, before);  // unloaded windows' timers do not fire
+}
+
+TEST_F(Events, EnablingATimerRestartsItsInterval) {
+  int ticks = 0;
+  TimerControl t(a, "T", 1000, true);
+  t.onTimer = [&] { ++ticks; };
+  a.Load();
+  Wait(0.9);
+  t.SetEnabled(true);   // due again 1 s from now
+  Wait(0.2);
+  Pump();
+  EXPECT_EQ(ticks, 0);
+  Wait(0.81);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Events, ATimerNeverRunsInsideItself) {
+  int depth = 0, maxDepth = 0, ticks = 0;
+  TimerControl t(a, "T", 10, true);
+  t.onTimer = [&] {
+    ++ticks;
+    maxDepth = std::max(maxDepth, ++depth);
+    if (ticks == 1) WaitPumping(0.1);
+    --depth;
+  };
+  a.Load();
+  WaitPumping(0.05);
+  EXPECT_EQ(ticks, 1);   // the nested wait skipped its own timer
+  Pump();
+  EXPECT_EQ(ticks, 2);   // afterwards it fires again, once
+  EXPECT_EQ(maxDepth, 1);
+}
+
+TEST_F(Events, AnErrorEscapingAHandlerIsFatalAndPassesTheCallersCatch) {
+  a.keyDown = [](int) { Raise(kOverflow); };
+  a.Show();
+  backend->Inject(KeyDown('X'));
+  bool swallowed = false;
+  try {
+    try {
+      Pump();
+    } catch (const VbError&) {
+      swallowed = true;  // a resuming region below the pump
+    }
+    FAIL() << "the error did not end the program";
+  } catch (const FatalError& e) {
+    EXPECT_NE(e.text.find("6"), std::string::npos);
+  }
+  EXPECT_FALSE(swallowed);
+}
+
+TEST_F(Events, ProgramEndFromANestedPumpReachesTheTop) {
+  a.keyDown = [&](int k) {
+    if (k == 'N') WaitPumping(5);  // nested
+    if (k == 'E') throw ProgramEnd{};
+  };
+  a.Show();
+  backend->InjectAt(100, KeyDown('N'));
+  backend->InjectAt(200, KeyDown('E'));
+  bool ended = false;
+  try {
+    RunLoop();
+  } catch (const ProgramEnd&) {
+    ended = true;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_LT(backend->NowMs(), 300);  // the nested 5 s wait did not finish
+}
+
+TEST_F(Events, ScriptedInputArrivesInsideANestedWaitAtItsTime) {
+  double seenAt = -1;
+  a.keyDown = [&](int k) {
+    if (k == 'W') WaitPumping(1.0);
+    if (k == 'S') seenAt = backend->NowMs();
+  };
+  a.Show();
+  backend->InjectAt(10, KeyDown('W'));
+  backend->InjectAt(500, KeyDown('S'));
+  WaitPumping(0.02);  // the W handler's wait runs inside this one
+  EXPECT_GE(seenAt, 500);
+  EXPECT_LT(seenAt, 502);
+  // Input during a wait without pumping stays queued until the next pump.
+  seenAt = -1;
+  backend->InjectAt(backend->NowMs() + 100, KeyDown('S'));
+  Wait(0.5);
+  EXPECT_EQ(seenAt, -1);
+  Pump();
+  EXPECT_GT(seenAt, 0);
+}
+
+TEST_F(Events, AMessageBoxBlocksTimersAndOtherWindows) {
+  int ticks = 0;
+  TimerControl t(a, "T", 20, true);
+  t.onTimer = [&] { ++ticks; };
+  LogForm b("B", log);
+  a.Show();
+  Pump();
+  log.clear();
+  b.Show();  // its Activate stays queued until the box closes
+  log.clear();
+  const double t0 = backend->NowMs();
+  backend->InjectAt(t0 + 50, KeyDown('X'));      // to the box: ignored
+  backend->InjectAt(t0 + 300, KeyDown(key::Enter));
+  const MsgAnswer ans = MsgBox("終了してよろしいですか？", MsgButtons::YesNo, MsgIcon::Question);
+  EXPECT_EQ(ans, MsgAnswer::Yes);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(log.empty());
+  EXPECT_GE(backend->NowMs(), t0 + 300);
+  ASSERT_EQ(MsgLog().size(), 1u);
+  EXPECT_EQ(MsgLog()[0].title, "Parvelin");
+  EXPECT_EQ(MsgLog()[0].icon, MsgIcon::Question);
+  Pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"B.Activate"}));
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Events, MessageBoxKeys) {
+  struct Case { MsgButtons buttons; int key; MsgAnswer answer; };
+  const Case cases[] = {
+      {MsgButtons::YesNo, 'N', MsgAnswer::No}, {MsgButtons::YesNo, 'Y', MsgAnswer::Yes},
+      {MsgButtons::YesNo, key::Enter, MsgAnswer::Yes}, {MsgButtons::Ok, key::Esc, MsgAnswer::Ok},
+      {MsgButtons::Ok, key::Space, MsgAnswer::Ok}, {MsgButtons::Ok, key::Enter, MsgAnswer::Ok},
+  };
+  for (const Case& c : cases) {
+    backend->InjectAt(backend->NowMs() + 10, KeyDown(key::Esc));  // no answer in a Yes/No box
+    backend->InjectAt(backend->NowMs() + 20, KeyDown(c.key));
+    backend->InjectAt(backend->NowMs() + 30, KeyDown(key::Enter));
+    EXPECT_EQ(MsgBox("x", c.buttons, MsgIcon::None, "t"), c.answer) << c.key;
+    Pump();  // the spare Enter goes nowhere
+  }
+}
+
+TEST_F(Events, AMessageBoxIsAnsweredByTheMouseAndARespondersAnswerIsRecorded) {
+  // A press and release on the second button of the open Yes/No box.
+  backend->scriptStep = [&](double now) {
+    int x = 0, y = 0;
+    if (OpenMsgBox() && MsgBoxButtonCentre(1, x, y)) {
+      backend->InjectAt(now + 5, Mouse(InputKind::MouseDown, x, y));
+      backend->InjectAt(now + 6, Mouse(InputKind::MouseUp, x, y));
+      return std::numeric_limits<double>::infinity();
+    }
+    return now + 1;
+  };
+  EXPECT_EQ(MsgBox("セーブしますか？", MsgButtons::YesNo), MsgAnswer::No);
+  backend->scriptStep = nullptr;
+  SetMsgResponder([](const MsgRecord& r, MsgAnswer& a) {
+    a = r.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    return true;
+  });
+  EXPECT_EQ(MsgBox("リストを選んでください。", MsgButtons::Ok, MsgIcon::Stop, "魔法"), MsgAnswer::Ok);
+  ASSERT_EQ(MsgLog().size(), 2u);
+  EXPECT_EQ(MsgLog()[0].answer, MsgAnswer::No);
+  EXPECT_EQ(MsgLog()[1].text, "リストを選んでください。");
+  EXPECT_EQ(MsgLog()[1].icon, MsgIcon::Stop);
+  EXPECT_EQ(MsgLog()[1].title, "魔法");
+}
+
+TEST_F(Events, F1InAnyWindowCallsTheHelpHook) {
+  int helps = 0;
+  SetHelpHook([&] { ++helps; });
+  a.Show();
+  backend->Inject(KeyDown(key::F1));
+  Pump();
+  EXPECT_EQ(helps, 1);
+}
+
+TEST(KeyPress, CharactersFromKeyShiftAndCaps) {
+  struct Case { int key, shift; bool caps; int ch; };
+  const Case cases[] = {
+      {'A', 0, false, 'a'}, {'A', kShiftMask, false, 'A'}, {'A', 0, true, 'A'}, {'A', kShiftMask, true, 'a'},
+      {'S', kCtrlMask, false, 19}, {key::Enter, 0, false, 13}, {key::Enter, kShiftMask, false, 13},
+      {key::Esc, 0, false, 27}, {key::Space, 0, false, 32}, {key::Backspace, 0, false, 8},
+      {'1', 0, false, '1'}, {'1', kShiftMask, false, '!'}, {key::Left, 0, false, 0}, {key::Shift, kShiftMask, false, 0},
+      {key::F1, 0, false, 0}, {'A', kAltMask, false, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyPressChar(c.key, c.shift, c.caps), c.ch) << c.key << "/" << c.shift;
+}
+
+}  // namespace
