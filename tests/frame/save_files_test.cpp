@@ -31,7 +31,7 @@ class SaveFilesTest : public ::testing::Test {
     oldStats_ = std::make_unique<HeroStats>(Stats());
     G = GameState{};
     Stats() = HeroStats{};
-    Stats().SetLoadingQuery([] { return true; });
+    G.LoadingGame = kTrue;  // writes below set statistics without level-ups
   }
   void TearDown() override {
     G = *oldState_;
