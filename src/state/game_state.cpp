@@ -1,0 +1,7 @@
+#include "state/game_state.h"
+
+namespace game {
+
+GameState G{};
+
+}  // namespace game
