@@ -1,24 +1,33 @@
 // Filling the battle tables when a battle starts: the ordinary enemies, the
-// boss and the obstacles. The procedures work on any record that holds the
-// battle members by their names (the game state), drawing every random
-// number from `random`.
+// boss and the obstacles. SetUpEnemies, SetUpBoss and ChooseBattleObstacles
+// work on the game state with the program's one generator; the templates
+// below them work on any record that holds the battle members by their names,
+// drawing every random number from `random`.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "battle/enemy_tables.h"
 #include "battle/level_table.h"
+#include "platform/vb.h"
 
 namespace game {
 
 inline constexpr int kEnemySlots = 10;
 inline constexpr int kObstacleSlots = 5;
 
-// Rounds to the nearest integer, halves to even.
-inline long RoundEven(double x) { return static_cast<long>(std::nearbyint(x)); }
-// The integer part towards minus infinity.
-inline long IntPart(double x) { return static_cast<long>(std::floor(x)); }
+// Fills enemy slots 0 to G.EnemyCount - 1 for G.EnemyLevel.
+void SetUpEnemies();
+// Fills slot 0 with the boss G.BossNo, made from the hero's statistics where
+// it needs them; G.EnemyCount := 1.
+void SetUpBoss();
+// The first part of placing the obstacles: G.ObstacleCount and the slots'
+// kinds and places for G.InDungeon and G.BattleTerrain. The battle window
+// draws them onto the field afterwards.
+void ChooseBattleObstacles();
+
+inline long RoundEven(double x) { return static_cast<long>(plat::RoundHalfEven(x)); }
+inline long IntPart(double x) { return static_cast<long>(plat::Int(x)); }
 
 // The kind an ordinary enemy gets at `enemyLevel` with the random number r:
 // one of the five kinds from level - 4 to level, none below 1.
@@ -40,6 +49,7 @@ inline int ObstacleKindFor(int inDungeon, int battleTerrain) {
 template <class State>
 void SetUpEnemiesIn(State& st, const RandomSource& random) {
   const int count = st.EnemyCount;
+  if (count > kEnemySlots) plat::Raise(plat::kSubscript);
   for (;;) {
     for (int i = 0; i < count; ++i) {
       st.EnemyX[i] = RoundEven((kFieldW - kSpriteSize) * random());

@@ -1,11 +1,10 @@
 #include "battle/enemy_tables.h"
 
-#include <cmath>
+#include "platform/vb.h"
 
 namespace game {
-namespace {
 
-constexpr EnemyKindRow kKinds[kEnemyKindCount] = {
+const EnemyKindRow EnemyKindTable[kEnemyKindCount] = {
     {"不作リンゴ", 7, 3, 1, 24, false, 0, 0, 0},
     {"リーフィス", 16, 7, 2, 22, false, 0, 0, 0},
     {"ミミーズ", 48, 13, 5, 8, false, 0, 0, 0},
@@ -23,10 +22,14 @@ constexpr EnemyKindRow kKinds[kEnemyKindCount] = {
     {"火炎百足", 2541, 402, 119, 20, true, 31, 65, 3},
 };
 
+namespace {
+
 // Kinds 16 to 20 have drawings and a move delay but no statistics.
 constexpr int kExtraMoveDelays[kEnemyMovementKinds - kEnemyKindCount] = {11, 8, 9, 13, 5};
 
-constexpr BossRow kBosses[kBossCount] = {
+}  // namespace
+
+const BossRow BossTable[kBossCount] = {
     {"ウィルオウィスプ", 470, 25, 200, BossStart::Random, 14, true, 18, 21, 13},
     {"水の精霊", 1300, 54, 450, BossStart::Random, 12, true, 9, 40, 9},
     {"血走った目玉", 2800, 87, 750, BossStart::Random, 9, true, 13, 71, 7},
@@ -35,29 +38,27 @@ constexpr BossRow kBosses[kBossCount] = {
     {"グロイス", 0, 0, 0, BossStart::CentreColumn, 10, true, 40, 0, 1},
 };
 
-}  // namespace
-
 const EnemyKindRow* EnemyKind(int kind) {
   if (kind < 1 || kind > kEnemyKindCount) return nullptr;
-  return &kKinds[kind - 1];
+  return &EnemyKindTable[kind - 1];
 }
 
 const EnemyKindRow& EnemyKindStatsRow(int kind) {
-  if (kind < 1) return kKinds[0];
-  if (kind > kEnemyKindCount) return kKinds[kEnemyKindCount - 1];
-  return kKinds[kind - 1];
+  if (kind < 1) return EnemyKindTable[0];
+  if (kind > kEnemyKindCount) return EnemyKindTable[kEnemyKindCount - 1];
+  return EnemyKindTable[kind - 1];
 }
 
 int EnemyMoveDelay(int kind) {
   if (kind < 1) kind = 1;
   if (kind > kEnemyMovementKinds) kind = kEnemyMovementKinds;
-  if (kind <= kEnemyKindCount) return kKinds[kind - 1].moveDelay;
+  if (kind <= kEnemyKindCount) return EnemyKindTable[kind - 1].moveDelay;
   return kExtraMoveDelays[kind - kEnemyKindCount - 1];
 }
 
 const BossRow* Boss(int bossNo) {
   if (bossNo < 0 || bossNo >= kBossCount) return nullptr;
-  return &kBosses[bossNo];
+  return &BossTable[bossNo];
 }
 
 BossStatistics BossStats(int bossNo, int quizPower, const HeroBasis& hero) {
@@ -70,11 +71,11 @@ BossStatistics BossStats(int bossNo, int quizPower, const HeroBasis& hero) {
   if (bossNo == 3) {
     // Exact divisions before the floor: 5500 / 70 at no power, 3000 / 50 at 140.
     const double weakness = (140.0 - quizPower) / 140.0;
-    s.hp = static_cast<long>(std::floor(weakness * 2500 + 3000));
-    s.attack = static_cast<long>(std::floor(weakness * 20 + 50));
+    s.hp = static_cast<long>(plat::Int(weakness * 2500 + 3000));
+    s.attack = static_cast<long>(plat::Int(weakness * 20 + 50));
   } else if (bossNo == 5) {
     s.hp = hero.attack * 80;
-    s.attack = static_cast<long>(std::floor(hero.defence + hero.hpMax / 20.0));
+    s.attack = static_cast<long>(plat::Int(hero.defence + hero.hpMax / 20.0));
     s.shotPower = s.attack;
   }
   return s;

@@ -27,6 +27,9 @@ struct EnemyKindRow {
 inline constexpr int kEnemyKindCount = 15;       // kinds with statistics
 inline constexpr int kEnemyMovementKinds = 20;   // kinds with a move delay
 
+// Kinds 1 to 15 at index kind - 1.
+extern const EnemyKindRow EnemyKindTable[kEnemyKindCount];
+
 // Kinds 1 to 15; nullptr for any other kind.
 const EnemyKindRow* EnemyKind(int kind);
 // The row whose name, hit points, attack and experience an enemy of `kind`
@@ -57,6 +60,9 @@ struct BossRow {
 };
 
 inline constexpr int kBossCount = 6;
+
+// Bosses 0 to 5 (rows 3 and 5 hold 0 where BossStats computes the value).
+extern const BossRow BossTable[kBossCount];
 
 // Bosses 0 to 5; nullptr for any other number.
 const BossRow* Boss(int bossNo);

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "battle/level_table.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
 
 namespace game {
 namespace {
@@ -82,7 +84,11 @@ void HeroStats::HpRule() {
   // a second sequence, so the state is entered once and never left.
   if (Value(Stat::Hp) <= 0 && !inGameOver_) {
     inGameOver_ = true;
-    if (gameOverHook_) gameOverHook_();
+    // The rule never fails outward: a failing step is skipped.
+    try {
+      if (gameOverHook_) gameOverHook_();
+    } catch (const plat::VbError&) {
+    }
   }
 }
 
@@ -94,15 +100,25 @@ void HeroStats::ScRule() {
   // One level per pass; the experience is compared with the threshold of the
   // level held at that moment, never with ScM (which only shows it).
   for (;;) {
-    if (Loading()) return;
+    if (G.LoadingGame == kTrue) return;
     const long level = Value(Stat::Lv);
     if (level < 1 || level >= kMaxLevel) return;
     if (Value(Stat::Sc) < LevelThreshold(static_cast<int>(level))) return;
     const int newLevel = static_cast<int>(level) + 1;
     SetValue(Stat::Lv, newLevel);
     SetValue(Stat::ScM, NextScM(newLevel));
+    if (newLevel == 3) G.MaxShots = 2;
     if (levelUpHook_) levelUpHook_(newLevel);
   }
+}
+
+void HeroStats::AddLevelGains(const LevelGains& gains) {
+  Add(Stat::HpM, gains.hp);
+  Add(Stat::MpM, gains.mp);
+  Add(Stat::Hp, gains.hp);
+  Add(Stat::Mp, gains.mp);
+  Add(Stat::Kou, gains.attack);
+  Add(Stat::Bou, gains.defence);
 }
 
 HeroStats& Stats() {

@@ -11,6 +11,8 @@
 
 namespace game {
 
+struct LevelGains;
+
 enum class Stat { Hp, HpM, Mp, MpM, Sc, ScM, Lv, Kou, Bou };
 inline constexpr int kStatCount = 9;
 
@@ -58,14 +60,15 @@ class HeroStats {
   void SetGameOverHook(std::function<void()> hook) { gameOverHook_ = std::move(hook); }
   bool InGameOver() const { return inGameOver_; }
 
-  // Asked at the start of every step of the Sc rule: true while a saved game
-  // is being loaded (no level-ups then).
-  void SetLoadingQuery(std::function<bool()> query) { loadingQuery_ = std::move(query); }
-
-  // Called once per level gained inside the Sc write, after Lv and ScM show
-  // the new level (and the shot limit is raised at level 3); the battle hangs
-  // its jingle, gains, message, waits and spell learning on it.
+  // Called once per level gained inside the Sc write (never while
+  // G.LoadingGame is -1), after Lv and ScM show the new level and, at level
+  // 3, G.MaxShots has become 2; the battle hangs its jingle, gains
+  // (AddLevelGains), message, waits and spell learning on it.
   void SetLevelUpHook(std::function<void(int newLevel)> hook) { levelUpHook_ = std::move(hook); }
+
+  // Adds the gains of a level-up: each maximum before its value, so that the
+  // gain is not cut by the clamp (HpM, MpM, Hp, Mp, Kou, Bou).
+  void AddLevelGains(const LevelGains& gains);
 
   // Keys Q and W (items), E and R (spells).
   StockSlot ISt[2];
@@ -76,12 +79,10 @@ class HeroStats {
   void HpRule();
   void MpRule();
   void ScRule();
-  bool Loading() const { return loadingQuery_ && loadingQuery_(); }
 
   std::string text_[kStatCount];
   bool inGameOver_ = false;
   std::function<void()> gameOverHook_;
-  std::function<bool()> loadingQuery_;
   std::function<void(int)> levelUpHook_;
 };
 

@@ -1,6 +1,6 @@
 #include "battle/level_table.h"
 
-#include <cmath>
+#include "platform/vb.h"
 
 namespace game {
 namespace {
@@ -11,7 +11,7 @@ constexpr long kThresholds[kMaxLevel] = {
     4690,  5447,  6261,  7132,  8059,  9043,  10084, 11181, 12335, 13545, 14812, 16135,
     17515, 18952, 20445, 21995, 23602, 25265, 26985, 28761, 30594, 32483};
 
-long Floor(double x) { return static_cast<long>(std::floor(x)); }
+long Floor(double x) { return static_cast<long>(plat::Int(x)); }
 
 }  // namespace
 

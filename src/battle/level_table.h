@@ -52,3 +52,13 @@ void LearningWalk(int level, const RandomSource& random,
                   const std::function<void(int id)>& learn);
 
 }  // namespace game
+
+namespace game {
+
+// The learning walk on the game state: each hit sets G.MagicLearned(id) to
+// -1 and then calls `announce` with its row (the battle shows the message,
+// plays the jingle and waits there) before the walk starts again.
+void LearnSpells(int level, const RandomSource& random,
+                 const std::function<void(const LearnableSpell&)>& announce);
+
+}  // namespace game

@@ -1,7 +1,7 @@
 #include "frame/music_player.h"
 
 #include "platform/audio.h"
-#include "frame/audio_state.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -10,13 +10,13 @@ void PlayMusic(const std::string& path, uint8_t loop) {
   player.MidiClose();
   player.MidiSetFileName(path);
   player.MidiOpen();
-  *AudioState().MusicLoop = loop;
+  G.MusicLoop = loop;
   player.MidiPlay();
 }
 
 void MusicLoopTick() {
   plat::AudioBackend& player = plat::Audio();
-  if (player.MidiMode() != plat::kMidiModeStopped || *AudioState().MusicLoop != 1) return;
+  if (player.MidiMode() != plat::kMidiModeStopped || G.MusicLoop != 1) return;
   // The file name is unchanged: the same piece starts again.
   player.MidiClose();
   player.MidiOpen();

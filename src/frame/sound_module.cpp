@@ -10,7 +10,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "frame/audio_state.h"
+#include "state/game_state.h"
 
 namespace game {
 namespace {
@@ -30,9 +30,9 @@ std::string ReadErrorText(int err) {
 
 void FreeBattleBuffers() {
   plat::AudioBackend& lib = plat::Audio();
-  lib.SoundFree(*AudioState().SndHeroHurt);
-  lib.SoundFree(*AudioState().SndShot);
-  lib.SoundFree(*AudioState().SndEnemyHit);
+  lib.SoundFree(G.SndHeroHurt);
+  lib.SoundFree(G.SndShot);
+  lib.SoundFree(G.SndEnemyHit);
 }
 
 }  // namespace
@@ -42,12 +42,12 @@ void SoundErrorBox(const std::string& text) {
 }
 
 void SoundInitialize(int32_t window) {
-  *AudioState().SoundHandle = plat::Audio().SoundInitialize(window);
-  if (*AudioState().SoundHandle == 0) SoundErrorBox(kSoundDeviceFailed);
+  G.SoundHandle = plat::Audio().SoundInitialize(window);
+  if (G.SoundHandle == 0) SoundErrorBox(kSoundDeviceFailed);
 }
 
 int32_t SoundLoadWaveFile(const std::string& path, int32_t flags) {
-  if (*AudioState().SoundHandle == 0) return 0;
+  if (G.SoundHandle == 0) return 0;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return 0;
   std::ifstream in(path, std::ios::binary);
@@ -60,22 +60,22 @@ int32_t SoundLoadWaveFile(const std::string& path, int32_t flags) {
     SoundErrorBox(ReadErrorText(errno));
     return 0;
   }
-  return plat::Audio().SoundCreateBuffer(*AudioState().SoundHandle, bytes,
+  return plat::Audio().SoundCreateBuffer(G.SoundHandle, bytes,
                                          static_cast<int16_t>(flags));
 }
 
 void SoundPlay(int32_t buffer) { plat::Audio().SoundPlay(buffer); }
 
 void SoundTerminate() {
-  if (*AudioState().SoundHandle != 0) plat::Audio().SoundTerminate(*AudioState().SoundHandle);
+  if (G.SoundHandle != 0) plat::Audio().SoundTerminate(G.SoundHandle);
 }
 
 void SoundRebind(int32_t battleWindow) {
   FreeBattleBuffers();
   SoundInitialize(battleWindow);
-  *AudioState().SndHeroHurt = SoundLoadWaveFile(plat::files::PathOf("Snd01.wav"), 3);
-  *AudioState().SndShot = SoundLoadWaveFile(plat::files::PathOf("Snd02.wav"), 3);
-  *AudioState().SndEnemyHit = SoundLoadWaveFile(plat::files::PathOf("Snd03.wav"), 3);
+  G.SndHeroHurt = SoundLoadWaveFile(plat::files::PathOf("Snd01.wav"), 3);
+  G.SndShot = SoundLoadWaveFile(plat::files::PathOf("Snd02.wav"), 3);
+  G.SndEnemyHit = SoundLoadWaveFile(plat::files::PathOf("Snd03.wav"), 3);
 }
 
 void ShutdownMusicAndSound() {

@@ -39,6 +39,9 @@ int KeyPressChar(int k, int shift, bool caps) {
 }
 
 void PostEvent(QueuedEvent e) { g_queue.push_back(std::move(e)); }
+void ForgetQueuedFor(Form* f) {
+  std::erase_if(g_queue, [f](const QueuedEvent& e) { return e.form == f; });
+}
 void PostActivate(Form* form) { PostEvent({QueuedEvent::Activate, form, {}}); }
 void PostPaint(Form* form) { PostEvent({QueuedEvent::Paint, form, {}}); }
 bool QueueEmpty() { return g_queue.empty(); }

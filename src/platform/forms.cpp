@@ -10,6 +10,7 @@ namespace plat {
 
 struct WindowManager {
   std::vector<Form*> z;  // loaded windows, bottom to top
+  std::vector<Form*> all;
   Form* active = nullptr;
   uint64_t generation = 1;
 
@@ -52,6 +53,7 @@ static WindowManager& Wm() {
 int ScreenWidth() { return kDesktopWidth; }
 int ScreenHeight() { return kDesktopHeight; }
 const std::vector<Form*>& ZOrder() { return Wm().z; }
+const std::vector<Form*>& AllForms() { return Wm().all; }
 Form* ActiveForm() { return Wm().active; }
 uint64_t DesktopGeneration() { return Wm().generation; }
 void BumpDesktop() { ++Wm().generation; }
@@ -67,6 +69,13 @@ Control::Control(Form& owner, std::string name, int l, int t, int w, int h)
     : left(l), top(t), width(w), height(h), owner_(owner), name_(std::move(name)),
       d_left_(l), d_top_(t), d_width_(w), d_height_(h) {
   owner.controls_.push_back(this);
+}
+
+void ForgetControlInput(Control* c);
+
+Control::~Control() {
+  std::erase(owner_.controls_, this);
+  ForgetControlInput(this);
 }
 
 void Control::SaveDesign() {
@@ -180,6 +189,8 @@ TimerControl::TimerControl(Form& owner, std::string name, int intervalMs, bool e
       enabled_(enabled), d_enabled_(enabled) {
   owner.timers_.push_back(this);
 }
+TimerControl::~TimerControl() { std::erase(owner_.timers_, this); }
+
 void TimerControl::SetEnabled(bool on) {
   enabled_ = on;
   pending = false;
@@ -203,10 +214,24 @@ void PictureBox::ResetToDesign() {
   if (!designPicture.Empty()) surface.SetPicture(designPicture);
 }
 
+void ForgetFormInput(Form* f);
+
 // ---- windows ----
 
 Form::Form(std::string name, int w, int h, FrameStyle style, std::string caption)
-    : name_(std::move(name)), width_(w), height_(h), style_(style), caption_(caption), d_caption_(std::move(caption)) {}
+    : name_(std::move(name)), width_(w), height_(h), style_(style), caption_(caption), d_caption_(std::move(caption)) {
+  Wm().all.push_back(this);
+}
+
+// Game windows live for the whole run; test windows may go away.
+Form::~Form() {
+  WindowManager& wm = Wm();
+  wm.all.erase(std::remove(wm.all.begin(), wm.all.end(), this), wm.all.end());
+  wm.Remove(this);
+  if (wm.active == this) wm.active = nullptr;
+  ForgetFormInput(this);
+  ForgetQueuedFor(this);
+}
 
 int Form::OuterWidth() const { return style_ == FrameStyle::None ? width_ : width_ + 2 * (style_ == FrameStyle::Sizable ? 4 : 3); }
 int Form::OuterHeight() const {
@@ -311,6 +336,17 @@ Control* ControlAt(Form* f, int x, int y) {
   return nullptr;
 }
 }  // namespace
+
+void ForgetControlInput(Control* c) {
+  if (g_capture == c) g_capture = nullptr;
+  if (g_lastDownCtl == c) g_lastDownCtl = nullptr;
+}
+
+void ForgetFormInput(Form* f) {
+  if (g_capture && &g_capture->Owner() == f) g_capture = nullptr;
+  if (g_lastDownCtl && &g_lastDownCtl->Owner() == f) g_lastDownCtl = nullptr;
+  if (g_restoreAfterClick == f) g_restoreAfterClick = nullptr;
+}
 
 void DispatchInput(const InputEvent& in) {
   WindowManager& wm = Wm();

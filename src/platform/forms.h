@@ -26,7 +26,9 @@ enum class FrameStyle { None, FixedDialog, Sizable };
 class Control {
  public:
   Control(Form& owner, std::string name, int left, int top, int width, int height);
-  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
   const std::string& Name() const { return name_; }
   Form& Owner() const { return owner_; }
   int left, top, width, height;
@@ -126,6 +128,9 @@ class PictureBox : public Control {
 class TimerControl {
  public:
   TimerControl(Form& owner, std::string name, int intervalMs, bool enabled);
+  ~TimerControl();
+  TimerControl(const TimerControl&) = delete;
+  TimerControl& operator=(const TimerControl&) = delete;
   const std::string& Name() const { return name_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);      // on: restarts the interval
@@ -148,7 +153,7 @@ class TimerControl {
 class Form {
  public:
   Form(std::string name, int clientWidth, int clientHeight, FrameStyle style, std::string caption);
-  virtual ~Form() = default;
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -216,6 +221,8 @@ class Form {
   std::vector<TimerControl*> timers_;
 };
 
+// Every window object, in the order they were made.
+const std::vector<Form*>& AllForms();
 // The desktop's windows, bottom to top (loaded ones only).
 const std::vector<Form*>& ZOrder();
 Form* ActiveForm();

@@ -14,6 +14,7 @@ struct QueuedEvent {
 };
 
 void PostEvent(QueuedEvent e);
+void ForgetQueuedFor(Form* f);
 void PollInput();
 void DispatchInput(const InputEvent& in);
 void MsgBoxInput(const InputEvent& in);

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "battle/enemy_tables.h"
+#include "battle/hero_stats.h"
 #include "battle/random_sequence.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
 
 namespace game {
 namespace {
@@ -164,6 +167,14 @@ TEST(BattleSetUp, KindsBeyondTheTableGetTheStrongestRow) {
   EXPECT_EQ(st.EnemyName[0], "火炎百足");
 }
 
+TEST(BattleSetUp, MoreEnemiesThanSlotsIsASubscriptError) {
+  BattleRecord st;
+  st.EnemyCount = 11;
+  RandomSequence seq({});
+  EXPECT_THROW(SetUpEnemiesIn(st, seq.Source()), plat::VbError);
+  EXPECT_EQ(seq.Drawn(), 0u);
+}
+
 TEST(BattleSetUp, BossPlacement) {
   HeroBasis hero{200, 150, 2000};
   {
@@ -231,6 +242,54 @@ TEST(BattleSetUp, ObstaclesByPlace) {
       EXPECT_EQ(st.ObstacleKind[i], c.kind) << c.inDungeon << "/" << c.terrain;
     }
   }
+}
+
+// The game's own entry points work on the game state, the hero's store and
+// the program's generator.
+class BattleSetUpOnState : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    plat::SetRandomSource({});
+    G = GameState{};
+  }
+};
+
+TEST_F(BattleSetUpOnState, FinalBossFromTheHerosStore) {
+  HeroStats& hero = Stats();
+  hero.SetValue(Stat::HpM, 2000);
+  hero.SetValue(Stat::Kou, 200);
+  hero.SetValue(Stat::Bou, 150);
+  RandomSequence seq({0.9999});
+  plat::SetRandomSource(seq.Source());
+  G.BossNo = 5;
+  G.EnemyCount = 6;
+  SetUpBoss();
+  EXPECT_EQ(G.EnemyCount, 1);
+  EXPECT_EQ(G.EnemyHp[0], 16000);
+  EXPECT_EQ(G.EnemyAttack[0], 250);
+  EXPECT_EQ(G.EnemyX[0], 188);
+  EXPECT_EQ(G.EnemyY[0], 409);
+}
+
+TEST_F(BattleSetUpOnState, EnemiesAndObstaclesInTheState) {
+  RandomSequence seq({0.0, 0.0, 0.0, 0.9999, 0.9999, 0.9999,  // two enemies at level 5
+                      0.0, 0.5, 0.9999});                       // one cactus
+  plat::SetRandomSource(seq.Source());
+  G.EnemyCount = 2;
+  G.EnemyLevel = 5;
+  SetUpEnemies();
+  EXPECT_EQ(G.EnemyKind[0], 1);
+  EXPECT_EQ(G.EnemyKind[1], 5);
+  EXPECT_EQ(G.EnemyName[1], "スティルマッシュ");
+  EXPECT_EQ(G.EnemyX[1], 377);
+  EXPECT_EQ(G.EnemyY[1], 409);
+  G.BattleTerrain = 2;
+  ChooseBattleObstacles();
+  EXPECT_EQ(G.ObstacleCount, 1);
+  EXPECT_EQ(G.ObstacleKind[0], 3);
+  EXPECT_EQ(G.ObstacleX[0], 188);
+  EXPECT_EQ(G.ObstacleY[0], 408);
+  EXPECT_EQ(seq.Drawn(), 9u);
 }
 
 }  // namespace

@@ -7,9 +7,24 @@
 #include <vector>
 
 #include "battle/level_table.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
 
 namespace game {
 namespace {
+
+// Level-ups read and write the game state: each test starts from a new game's.
+class HeroStatsLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    G.LoadingGame = 0;
+    G.MaxShots = NewGame::MaxShots;
+  }
+  void TearDown() override {
+    G.LoadingGame = 0;
+    G.MaxShots = 0;
+  }
+};
 
 TEST(HeroStats, NewGameValues) {
   HeroStats s;
@@ -121,11 +136,12 @@ struct LevelUpCase {
   int expectHookCalls;
 };
 
-TEST(HeroStats, ExperienceRaisesOneLevelPerThreshold) {
+TEST_F(HeroStatsLevels, ExperienceRaisesOneLevelPerThreshold) {
   const std::vector<LevelUpCase> cases = {
       {36, 1, 37, 0},     {37, 2, 93, 1},      {40, 2, 93, 1},       {1500, 8, 1751, 7},
       {32483, 35, 99999, 34}, {999999, 35, 99999, 34}};
   for (const LevelUpCase& c : cases) {
+    G.MaxShots = NewGame::MaxShots;
     HeroStats s;
     std::vector<int> levels;
     std::vector<long> lvSeen, scmSeen;
@@ -137,6 +153,7 @@ TEST(HeroStats, ExperienceRaisesOneLevelPerThreshold) {
     s.SetValue(Stat::Sc, c.sc);
     EXPECT_EQ(s.Value(Stat::Lv), c.expectLv) << c.sc;
     EXPECT_EQ(s.Value(Stat::ScM), c.expectScM) << c.sc;
+    EXPECT_EQ(G.MaxShots, c.expectLv >= 3 ? 2 : 1) << c.sc;
     ASSERT_EQ(static_cast<int>(levels.size()), c.expectHookCalls) << c.sc;
     for (std::size_t i = 0; i < levels.size(); ++i) {
       EXPECT_EQ(levels[i], static_cast<int>(i) + 2);
@@ -146,7 +163,7 @@ TEST(HeroStats, ExperienceRaisesOneLevelPerThreshold) {
   }
 }
 
-TEST(HeroStats, LevelCheckUsesTheLevelNotScM) {
+TEST_F(HeroStatsLevels, LevelCheckUsesTheLevelNotScM) {
   HeroStats s;
   s.SetValue(Stat::ScM, 5);  // ScM only displays the threshold
   s.SetValue(Stat::Sc, 10);
@@ -156,17 +173,18 @@ TEST(HeroStats, LevelCheckUsesTheLevelNotScM) {
   EXPECT_EQ(s.Value(Stat::Lv), 0);
 }
 
-TEST(HeroStats, NoLevelUpWhileLoadingAndLaterFromTheCurrentLevel) {
+TEST_F(HeroStatsLevels, NoLevelUpWhileLoadingAndLaterFromTheCurrentLevel) {
   HeroStats s;
-  bool loading = true;
   int calls = 0;
-  s.SetLoadingQuery([&] { return loading; });
   s.SetLevelUpHook([&](int) { ++calls; });
+  G.LoadingGame = kTrue;  // a load writes Lv and Sc together
   s.SetValue(Stat::Lv, 3);
   s.SetValue(Stat::Sc, 5000);
   EXPECT_EQ(s.Value(Stat::Lv), 3);
   EXPECT_EQ(calls, 0);
-  loading = false;
+  G.LoadingGame = 0;
+  s.SetValue(Stat::Sc, 5000);  // the same text is no change: no rule runs
+  EXPECT_EQ(s.Value(Stat::Lv), 3);
   s.SetValue(Stat::Sc, 5001);  // rises from level 3 to 14 (T(13) 4690 <= 5001 < T(14) 5447)
   EXPECT_EQ(s.Value(Stat::Lv), 14);
   EXPECT_EQ(calls, 11);
@@ -174,22 +192,30 @@ TEST(HeroStats, NoLevelUpWhileLoadingAndLaterFromTheCurrentLevel) {
   EXPECT_EQ(s.Value(Stat::Lv), 14);
 }
 
-TEST(HeroStats, HookGainsRunTheirOwnRules) {
-  // A level-up hook that applies gains the way the battle does: each maximum
-  // before its value, so the gain is not cut by the clamp.
+TEST_F(HeroStatsLevels, GainsRaiseEachMaximumBeforeItsValue) {
   HeroStats s;
-  s.SetLevelUpHook([&](int) {
-    s.Add(Stat::HpM, 7);
-    s.Add(Stat::MpM, 4);
-    s.Add(Stat::Hp, 7);
-    s.Add(Stat::Mp, 4);
-  });
+  s.SetLevelUpHook([&](int) { s.AddLevelGains({7, 4, 2, 3}); });
   s.SetValue(Stat::Hp, 20);
   s.SetValue(Stat::Sc, 100);  // two levels
   EXPECT_EQ(s.Value(Stat::HpM), 44);
   EXPECT_EQ(s.Value(Stat::Hp), 34);
   EXPECT_EQ(s.Value(Stat::MpM), 8);
-  EXPECT_EQ(s.Value(Stat::Mp), 8);
+  EXPECT_EQ(s.Value(Stat::Mp), 8);  // a new game's MpM 0 would have cut Mp first
+  EXPECT_EQ(s.Value(Stat::Kou), 5);
+  EXPECT_EQ(s.Value(Stat::Bou), 6);
+}
+
+TEST(HeroStats, FailingGameOverStepDoesNotFailTheWrite) {
+  HeroStats s;
+  int calls = 0;
+  s.SetGameOverHook([&] {
+    ++calls;
+    plat::Raise(plat::kOverflow);
+  });
+  EXPECT_NO_THROW(s.SetValue(Stat::Hp, -1));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(s.Value(Stat::Hp), -1);
+  EXPECT_TRUE(s.InGameOver());
 }
 
 TEST(HeroStats, StockSlotsHoldCaptionAndTag) {

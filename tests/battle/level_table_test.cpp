@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/random_sequence.h"
+#include "state/game_state.h"
 
 namespace game {
 namespace {
@@ -106,6 +107,31 @@ TEST(LevelTable, WalkStartsAgainAfterEachHit) {
       });
   EXPECT_EQ(learnedOrder, (std::vector<int>{2, 0}));
   EXPECT_EQ(seq.Drawn(), r.size());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelTable, LearnSpellsMarksTheStateBeforeAnnouncing) {
+  G = GameState{};
+  G.MagicLearned[2] = kTrue;  // Heal 1 already known: it draws no number
+  std::vector<std::string> messages;
+  // Level 3: Fire 1 is certain (L + K); every other row then misses.
+  std::vector<double> r = {0.9999};
+  r.insert(r.end(), 16, 0.99);
+  testing::RandomSequence seq(r);
+  LearnSpells(3, seq.Source(), [&](const LearnableSpell& spell) {
+    EXPECT_EQ(G.MagicLearned[spell.id], kTrue);
+    messages.push_back(spell.messageName);
+  });
+  EXPECT_EQ(messages, (std::vector<std::string>{"ファイア レベル1"}));
+  EXPECT_EQ(G.MagicLearned[0], kTrue);
+  EXPECT_EQ(G.MagicLearned[1], 0);
+  EXPECT_EQ(seq.Drawn(), r.size());
+  G = GameState{};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A recording audio backend installed for one test, a temporary program
-// folder and the services' values bound to the test's own record.
+// folder, and the services' members of the game state as at program start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/audio_state.h"
 #include "frame/sound_module.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/msgbox.h"
+#include "state/game_state.h"
 
 class AudioFixture : public ::testing::Test {
  protected:
@@ -29,7 +29,8 @@ class AudioFixture : public ::testing::Test {
     oldFolder_ = plat::files::ProgramFolder();
     plat::files::SetProgramFolder(folder_.string());
     plat::InstallAudioBackend(&log_);
-    game::BindAudioState({&musicLoop_, &soundHandle_, &heroHurt_, &shot_, &enemyHit_});
+    game::G.MusicLoop = 0;
+    game::G.SoundHandle = game::G.SndHeroHurt = game::G.SndShot = game::G.SndEnemyHit = 0;
     plat::ClearMsgLog();
     plat::SetMsgResponder([](const plat::MsgRecord&, plat::MsgAnswer& a) {
       a = plat::MsgAnswer::Ok;
@@ -55,8 +56,11 @@ class AudioFixture : public ::testing::Test {
   plat::headless::AudioLog log_;
   // The message boxes shown so far.
   static const std::vector<plat::MsgRecord>& Boxes() { return plat::MsgLog(); }
-  uint8_t musicLoop_ = 0;
-  int32_t soundHandle_ = 0, heroHurt_ = 0, shot_ = 0, enemyHit_ = 0;
+  uint8_t& musicLoop_ = game::G.MusicLoop;
+  int32_t& soundHandle_ = game::G.SoundHandle;
+  int32_t& heroHurt_ = game::G.SndHeroHurt;
+  int32_t& shot_ = game::G.SndShot;
+  int32_t& enemyHit_ = game::G.SndEnemyHit;
   std::filesystem::path folder_;
   std::string oldFolder_;
 };

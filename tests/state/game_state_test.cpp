@@ -21,15 +21,13 @@ TEST(GameStateTest, ProgramStartValuesAreZero) {
 }
 
 // Widths that the save record and the overflow rules depend on.
-TEST(GameStateTest, MemberWidths) {
-  static_assert(std::is_same_v<decltype(G.EnemyLevel), uint8_t>);
-  static_assert(std::is_same_v<decltype(G.MaxShots), uint8_t>);
-  static_assert(std::is_same_v<decltype(G.PlaySeconds), int16_t>);
-  static_assert(sizeof(PolyPoint) == 8);
-  static_assert(sizeof(G.TreasureTaken) / sizeof(G.TreasureTaken[0]) == 1000);
-  static_assert(sizeof(G.SaveSlots) / sizeof(G.SaveSlots[0]) == 4);
-  EXPECT_EQ(sizeof(G.MagicLearned), 100u);
-}
+static_assert(std::is_same_v<decltype(G.EnemyLevel), uint8_t>);
+static_assert(std::is_same_v<decltype(G.MaxShots), uint8_t>);
+static_assert(std::is_same_v<decltype(G.PlaySeconds), int16_t>);
+static_assert(sizeof(PolyPoint) == 8);
+static_assert(std::size(G.TreasureTaken) == 1000);
+static_assert(std::size(G.SaveSlots) == 4);  // slots 1 to 3
+static_assert(sizeof(G.MagicLearned) == 100);
 
 }  // namespace
 }  // namespace game

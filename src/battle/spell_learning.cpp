@@ -1,0 +1,18 @@
+#include "battle/level_table.h"
+#include "state/game_state.h"
+
+namespace game {
+
+void LearnSpells(int level, const RandomSource& random,
+                 const std::function<void(const LearnableSpell&)>& announce) {
+  LearningWalk(
+      level, random, [](int id) { return G.MagicLearned[id] == kTrue; },
+      [&](int id) {
+        G.MagicLearned[id] = kTrue;
+        if (!announce) return;
+        for (const LearnableSpell& spell : kLearnableSpells)
+          if (spell.id == id) announce(spell);
+      });
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+// The program's entry and its end: main and the headless driver both run the
+// registered entry (the game's start-up) and then the top-level loop.
+#pragma once
+
+#include <functional>
+
+namespace plat {
+
+// The game's start-up (the first window's Load). Until one is registered
+// the demo windows stand in.
+void SetProgramEntry(std::function<void()> entry);
+std::function<void()> ProgramEntry();
+
+// Runs entry and the top-level loop until the program ends. Returns the
+// exit code: 0 for ProgramEnd; 1 for a fatal error, after showing it in a
+// message box.
+int RunProgram();
+
+}  // namespace plat

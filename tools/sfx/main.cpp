@@ -1,0 +1,33 @@
+// sfxsynth DEFINITION.sfx OUT.wav: renders one sound effect.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "sfx.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: sfxsynth DEFINITION.sfx OUT.wav\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot be read\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    std::vector<std::uint8_t> bytes = sfx::WaveFile(sfx::Synthesise(text.str()));
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::cerr << argv[2] << ": cannot be written\n";
+      return 1;
+    }
+  } catch (const sfx::Error& e) {
+    std::cerr << argv[1] << ": " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
