@@ -3,12 +3,13 @@
 #include "assets/pictures.h"
 #include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
+#include "field/field_views.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
 #include "frame/music_player.h"
+#include "frame/save_files.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
@@ -17,17 +18,11 @@ namespace game {
 
 namespace {
 
-constexpr const char* kSaveMarker = "savearka.kvd";
 constexpr int kViewSize = kTile * kViewCells;
 
 ViewContext WorldView(MainFWindow& w) {
   ViewContext v;
-  v.kind = ViewKind::World;
-  v.map = &G.WorldMap;
-  v.width = kWorldWidth;
-  v.height = kWorldHeight;
-  v.pos = G.WorldPos;
-  v.facing = G.WorldFacing;
+  WorldViewFromState(v);
   v.strip = &w.Hikei.surface.Target();
   v.kyara = &assets::Picture("Kyara");
   v.kyaraK = &assets::Picture("KyaraK");
@@ -86,8 +81,7 @@ void MainFWindow::OnLoad() {
   CentreOnScreen();
   plat::Randomize(plat::Timer());
   Timer1.SetEnabled(true);
-  const std::string marker = plat::files::ReadTaggedString(kSaveMarker);
-  if (!marker.empty()) {
+  if (MarkerSaysSaveExists()) {
     AskToLoad();
     return;
   }
