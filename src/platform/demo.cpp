@@ -34,7 +34,7 @@ void DemoScene::Draw() {
 DemoList::DemoList()
     : Form("DemoList", 300, 200, FrameStyle::FixedDialog, "アイテム"),
       list(*this, "IList", 8, 8, 180, 146),
-      ask(*this, "Ask", 200, 8, 89, 41, "ストック1       に追加"),
+      ask(*this, "Ask", 200, 8, 65, 41, "ストック1       に追加"),
       close(*this, "CC", 200, 60, 89, 41, "キャンセル"),
       status(*this, "Status", 8, 160, 284, 34, "") {
   backColor = Rgb(255, 192, 128);

@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend {
   Options opt_;
   double now_ = 0;
   double scriptNext_ = 0;
+  bool inScript_ = false;
   struct Timed { double at; InputEvent e; };
   std::deque<Timed> timed_;
   std::vector<InputEvent> ready_;
