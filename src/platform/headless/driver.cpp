@@ -325,6 +325,7 @@ int Driver::Run(const std::function<void()>& entry) {
   HeadlessBackend backend(options);
   backend_ = &backend;
   SetBackend(&backend);
+  ResetDesktop();
   ResetEvents();
   ClearMsgLog();
   SetMsgResponder([this](const MsgRecord& box, MsgAnswer& a) {
