@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/png/png_io.h"
+#include "platform/events.h"
 #include "platform/present.h"
 #include "platform/vb.h"
 
@@ -99,6 +100,15 @@ void HeadlessBackend::Present(const Image& desktop) {
 void HeadlessBackend::PaceFrame(double lastPresentMs) {
   const double due = lastPresentMs + opt_.frameCostMs;
   if (now_ < due) Advance(due);
+}
+
+void RunUntil(const std::function<bool()>& pred, double limitMs) {
+  Backend& b = CurrentBackend();
+  const double until = b.NowMs() + limitMs;
+  while (!pred()) {
+    if (b.NowMs() > until) throw TestTimeout{"condition not met in time"};
+    RunOneIteration();
+  }
 }
 
 bool SaveDesktopPng(const std::string& path) {
