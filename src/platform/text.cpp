@@ -31,18 +31,18 @@ int PixelSize(double points) {
   return px < 1 ? 1 : px;
 }
 
-// The opened font for a spec; nullptr when no font file can be opened.
+// The opened font for a font description; nullptr when no file can be opened.
 // Fonts stay open for the life of the program. Call with the lock held.
-TTF_Font* FontFor(const FontSpec& spec) {
+TTF_Font* FontFor(const FontSpec& want) {
   static bool ready = false;
   static std::map<FontKey, TTF_Font*> fonts;
   if (!ready) {
     if (TTF_Init() != 0) return nullptr;
     ready = true;
   }
-  const std::string file = ResolveFace(spec.name, spec.bold, spec.italic);
-  const int style = (spec.bold ? TTF_STYLE_BOLD : 0) | (spec.italic ? TTF_STYLE_ITALIC : 0);
-  FontKey key{file, PixelSize(spec.points), style};
+  const std::string file = ResolveFace(want.name, want.bold, want.italic);
+  const int style = (want.bold ? TTF_STYLE_BOLD : 0) | (want.italic ? TTF_STYLE_ITALIC : 0);
+  FontKey key{file, PixelSize(want.points), style};
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), std::get<1>(key));
   if (font != nullptr) TTF_SetFontStyle(font, style);
