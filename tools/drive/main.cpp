@@ -14,6 +14,12 @@
 
 namespace fs = std::filesystem;
 
+// In sanitized builds: the leaks inside system libraries are not ours (the
+// same list as the tests use), so a clean run exits with its own code.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libSDL2\nleak:libfluidsynth\nleak:libdbus\nleak:libX11\nleak:libharfbuzz\n";
+}
+
 namespace {
 
 int Usage() {

@@ -18,6 +18,7 @@ namespace plat {
 namespace {
 
 struct ScriptEnd {};
+std::function<std::string()> g_dumpHook;
 struct ScriptFailure {
   std::string text;
 };
@@ -91,6 +92,8 @@ Form* FormByName(const std::string& name) {
 
 }  // namespace
 
+void SetDumpHook(std::function<std::string()> hook) { g_dumpHook = std::move(hook); }
+
 std::string DesktopStateJson() {
   std::ostringstream o;
   const auto& z = ZOrder();
@@ -154,13 +157,16 @@ bool Driver::Parse(std::istream& in, std::string& error) {
     } else if (cmd == "ticks") {
       ok = n == 2;
       if (ok) options.tickBase = static_cast<uint32_t>(std::strtoull(l.words[1].c_str(), nullptr, 0));
+    } else if (cmd == "limit") {
+      ok = n == 2 && std::atof(l.words[1].c_str()) > 0;
+      if (ok) options.limitMs = std::atof(l.words[1].c_str()) * 1000.0;
     } else if (cmd == "end") ok = n == 1;
     else ok = false;
     if (!ok) {
       error = "line " + std::to_string(number) + ": cannot read \"" + text + "\"";
       return false;
     }
-    if (cmd != "time" && cmd != "ticks") lines_.push_back(std::move(l));
+    if (cmd != "time" && cmd != "ticks" && cmd != "limit") lines_.push_back(std::move(l));
   }
   return true;
 }
@@ -240,6 +246,7 @@ void Driver::Dump(const std::string& path) {
   s.pop_back();
   s += ",\"time_ms\":" + std::to_string(backend_->NowMs()) + ",\"tick\":" + std::to_string(backend_->Ticks());
   if (dumpHook) s += ",\"game\":" + dumpHook();
+  else if (g_dumpHook) s += ",\"game\":" + g_dumpHook();
   s += "}\n";
   if (path == "-") {
     std::cout << s;

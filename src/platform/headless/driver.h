@@ -47,6 +47,10 @@ class Driver {
   HeadlessBackend* backend_ = nullptr;
 };
 
+// The game's part of every dump when a driver has no dumpHook of its own
+// (set by the game's registration).
+void SetDumpHook(std::function<std::string()> hook);
+
 // JSON of the windows and the message boxes (used by the dumps).
 std::string DesktopStateJson();
 
