@@ -412,8 +412,8 @@ Canvas DungeonStrip(int dungeon) {
         int shown = f == 0 ? 0 : 8 * f;  // rows of the lizard above the ground
         for (int y = 0; y < 40; ++y)
           for (int x = 0; x < 40; ++x) {
-            int sy = y + (40 - shown);
-            if (f > 0 && sy < 40 && lizard.Filled(x, sy)) c.Set(x, y, lizard.Get(x, sy));
+            int sy = y - (40 - shown);  // the lizard's top rows come up first
+            if (f > 0 && sy >= 0 && lizard.Filled(x, sy)) c.Set(x, y, lizard.Get(x, sy));
           }
         c.Ellipse(20, 35, 16 - f, 4, Rgb(120, 90, 50));
         c.Ellipse(20, 34, 14 - f, 2.5, Rgb(150, 115, 70));
