@@ -158,7 +158,7 @@ Canvas Title() {
     int x = static_cast<int>(Noise(i, 0, 301) * 523), y = static_cast<int>(Noise(i, 1, 301) * 110);
     c.Set(x, y, Rgb(255, 255, 220));
   }
-  c.Ellipse(420, 70, 26, 26, Rgb(255, 245, 200));
+  c.Ellipse(470, 150, 20, 20, Rgb(255, 245, 200));
   // Far mountains, then near hills.
   for (int x = 0; x < 523; ++x) {
     int top = static_cast<int>(190 - 40 * Smooth(x, 0, 60, 540, 302) - 15 * std::sin(x / 23.0));
@@ -174,9 +174,14 @@ Canvas Title() {
   c.Rect(395, 230, 10, 22, Rgb(60, 50, 80));
   for (int x : {370, 420}) c.Rect(x, 210, 6, 10, Rgb(250, 220, 120));
   // The shining drop.
-  c.Poly({{130, 168}, {116, 196}, {144, 196}}, Rgb(120, 190, 255));
-  c.Ball(130, 200, 15, 15, Rgb(90, 160, 250));
-  c.Ellipse(124, 194, 3, 4, kWhite);
+  for (int i = 0; i < 7; ++i)  // its trail of light
+    c.Ellipse(150 - i * 11, 176 - i * 9, 3.5 - i * 0.4, 3.5 - i * 0.4, Mix(Rgb(255, 255, 220), Rgb(240, 150, 110), i / 7.0));
+  Canvas drop(523, 313);
+  drop.Poly({{150, 170}, {130, 214}, {170, 214}}, Rgb(90, 160, 250));
+  drop.Ball(150, 218, 21, 20, Rgb(90, 160, 250));
+  drop.Ellipse(141, 208, 4, 6, kWhite);
+  drop.Outline(Rgb(20, 40, 110));
+  c.Blit(drop, 0, 0);
   // The title lettering: outlined, with a drop shadow.
   const char* title = "Parvelin";
   int scale = 9, tw = artfont::Width(title, scale) - scale, x0 = (523 - tw) / 2, y0 = 38;

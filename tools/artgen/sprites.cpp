@@ -220,12 +220,13 @@ Canvas Enemy(int kind) {
       break;
     }
     case 16: {  // a blue slime
-      c.Where([](double x, double y) { return y > 10 && y < 35 && std::abs(x - 20) < (y - 10) * 0.8 + 2 && y > 10; },
-              [](int x, int y) { return (x < 16 && y < 24) ? Rgb(140, 200, 255) : Rgb(60, 140, 230); });
-      c.Ball(20, 28, 15, 8, Rgb(60, 140, 230));
-      c.Ellipse(14, 24, 2, 3, Rgb(200, 235, 255));
-      Eyes(c, 14, 23, 24, 0, 0);
-      c.Line(17, 31, 23, 31, 1, kInk);
+      c.Poly({{20, 7}, {11, 20}, {29, 20}}, Rgb(60, 140, 230));
+      c.Ball(20, 26, 15, 10, Rgb(60, 140, 230));
+      c.Rect(5, 34, 31, 3, kClear);
+      c.Rect(6, 33, 29, 1, Rgb(40, 100, 190));
+      c.Ellipse(14, 20, 2, 3, Rgb(200, 235, 255));
+      Eyes(c, 14, 23, 23, 0, 0);
+      c.Line(17, 30, 23, 30, 1, kInk);
       break;
     }
     case 17: {  // cherries

@@ -102,12 +102,16 @@ Canvas PalmObj() {
   t.Outline(Rgb(30, 70, 30));
   return t;
 }
-Canvas MountainObj() {
+Canvas MountainObj() {  // rocky peaks filling the tile, snow on top
   Canvas t(40, 40);
-  t.Poly({{-1, 40}, {20, 2}, {41, 40}}, Rgb(140, 120, 100));
-  t.Poly({{20, 2}, {41, 40}, {24, 40}}, Rgb(105, 90, 75));
-  t.Poly({{20, 2}, {13, 15}, {17, 13}, {20, 16}, {23, 12}, {27, 15}}, Rgb(250, 250, 255));
-  t.Poly({{2, 40}, {9, 26}, {16, 40}}, Rgb(120, 100, 85));
+  Color rock = Rgb(125, 105, 90), shade = Rgb(90, 75, 65), light = Rgb(160, 140, 120);
+  t.Poly({{-6, 40}, {8, 14}, {20, 26}, {32, 12}, {46, 40}}, shade);
+  t.Poly({{-2, 40}, {20, 1}, {42, 40}}, rock);
+  t.Poly({{20, 1}, {42, 40}, {25, 40}, {23, 20}}, shade);
+  t.Poly({{20, 1}, {6, 26}, {14, 22}}, light);
+  t.Poly({{20, 1}, {13, 13}, {17, 11}, {20, 15}, {23, 11}, {27, 13}}, Rgb(250, 250, 255));
+  t.Line(10, 32, 16, 27, 1, Rgb(70, 60, 50));
+  t.Line(28, 34, 33, 29, 1, Rgb(70, 60, 50));
   return t;
 }
 Canvas HouseObj(Color roof, Color wall) {
@@ -297,7 +301,11 @@ Canvas TownStrip(int town) {
       hatch.Rect(4, 18, 32, 4, Rgb(120, 120, 130));
       return Strip({Fill(sand), Fill(adobe), Fill(paving), On(paving, DoorObj(Rgb(140, 90, 50))), hatch,
                     Fill([](int x, int y) { return Mix(Sand(x, y), Grass(x, y), 0.45); }), On(sand, PalmObj()),
-                    Fill(paving), Fill(Water), Flowers(grass)});
+                    Fill([](int x, int y) {
+                      int d = std::abs(x % 20 - 10) + std::abs(y % 20 - 10);
+                      return d < 4 ? Rgb(60, 140, 170) : (d < 7 ? Rgb(240, 230, 200) : Rgb(200, 120, 70));
+                    }),
+                    Fill(Water), Flowers(grass)});
     }
     case 2: {  // palace ground floor; tile 4 is the person on white, tile 10 its mask
       Ground floor = [](int x, int y) { return Stone(x, y, Rgb(200, 195, 215), 13); };
@@ -336,7 +344,8 @@ Canvas TownStrip(int town) {
       return Strip({Fill([](int x, int y) { return Rock(x, y, Rgb(70, 60, 80), 19); }), Fill(floor),
                     Fill([](int x, int y) { return Brick(x, y, Rgb(150, 140, 170)); }), On(floor, Chest()),
                     On(floor, DoorObj(Rgb(120, 70, 40))), On(floor, StairsObj(true, Rgb(200, 195, 215))), crystal,
-                    Fill([](int x, int y) { return Carpet(x, y, Rgb(190, 30, 40)); }), Fill(floor),
+                    Fill([](int x, int y) { return Carpet(x, y, Rgb(190, 30, 40)); }),
+                    Fill([](int x, int y) { return Carpet(y, x, Rgb(40, 90, 160)); }),
                     Fill([](int x, int y) { return ((x / 10 + y / 10) % 2) ? Rgb(235, 235, 240) : Rgb(90, 90, 110); }),
                     unused});
     }
@@ -345,7 +354,8 @@ Canvas TownStrip(int town) {
       for (int y = 0; y < 40; y += 8) house.Rect(0, y, 40, 2, Rgb(90, 40, 40));
       return Strip({Fill(road), Fill(grass), On(grass, TreeObj(Rgb(40, 120, 70), Rgb(100, 60, 30))),
                     On(road, FenceObj()), house, On(road, DoorObj(Rgb(130, 80, 40))), On(road, SlotObj()),
-                    Flowers(grass), Fill(road), Fill(Wood), Fill(grass)});
+                    Flowers(grass), Fill([](int x, int y) { return Stone(x, y, Rgb(170, 165, 150), 43); }), Fill(Wood),
+                    Fill(grass)});
     }
   }
 }
@@ -402,8 +412,8 @@ Canvas DungeonStrip(int dungeon) {
         int shown = f == 0 ? 0 : 8 * f;  // rows of the lizard above the ground
         for (int y = 0; y < 40; ++y)
           for (int x = 0; x < 40; ++x) {
-            int sy = y + (40 - shown);
-            if (f > 0 && sy < 40 && lizard.Filled(x, sy)) c.Set(x, y, lizard.Get(x, sy));
+            int sy = y - (40 - shown);  // the lizard's top rows come up first
+            if (f > 0 && sy >= 0 && lizard.Filled(x, sy)) c.Set(x, y, lizard.Get(x, sy));
           }
         c.Ellipse(20, 35, 16 - f, 4, Rgb(120, 90, 50));
         c.Ellipse(20, 34, 14 - f, 2.5, Rgb(150, 115, 70));

@@ -1,6 +1,7 @@
 // Writes one PNG showing every embedded picture with its cell grid and name,
 // and every sprite drawn with its mask (OR, then AND) over a busy pattern:
-//   contactsheet OUT.png
+//   contactsheet OUT.png [NAME...]
+// With names, only those pictures are shown.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -90,20 +91,24 @@ Block Composed(const std::string& name, const std::vector<assets::SpriteCell>& c
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: contactsheet OUT.png\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: contactsheet OUT.png [NAME...]\n");
     return 2;
   }
   std::vector<Block> blocks;
   std::vector<assets::SpriteCell> cells = assets::SpriteCells();
   for (std::string_view nv : assets::PictureNames()) {
     std::string name(nv);
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || name == argv[i];
+    if (!wanted) continue;
     const plat::Image& img = assets::Picture(name);
     blocks.push_back(Sheet(name, img));
     std::vector<assets::SpriteCell> mine;
     for (const auto& c : cells)
       if (c.picture == name) mine.push_back(c);
-    if (!mine.empty()) blocks.push_back(Composed(name, mine));
+    for (size_t i = 0; i < mine.size(); i += 12)  // at most 12 to a row
+      blocks.push_back(Composed(name, std::vector<assets::SpriteCell>(mine.begin() + i, mine.begin() + std::min(i + 12, mine.size()))));
   }
   // Lay the blocks out in rows.
   const int width = 1300;
