@@ -3,6 +3,7 @@
 #include "assets/pictures.h"
 #include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
+#include "field/encounters.h"
 #include "field/field_views.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
@@ -131,7 +132,7 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
   }
-  (void)moved;
+  if (moved) MapEncounterStep();
 }
 
 void MainFWindow::OnKeyPress(int ch) {
