@@ -233,6 +233,18 @@ TEST_F(WorldWindow, AnyKeyOn16850LearnsTheUltimateSpellAndHoldsTwoSeconds) {
   EXPECT_LT(plat::TickCount() - t2, 2000u);
 }
 
+// A second arrow delivered by the step's own pump finds Moving set and is dropped.
+TEST_F(WorldWindow, AnArrowDuringAStepIsDropped) {
+  NewGame(Grass());
+  backend->Inject(KeyDown(plat::key::Right));
+  backend->Inject(KeyDown(plat::key::Down));
+  plat::Pump();
+  EXPECT_EQ(G.WorldPos, 4607);
+  EXPECT_EQ(G.WorldFacing, 3);
+  Key(plat::key::Down);
+  EXPECT_EQ(G.WorldPos, 4807);
+}
+
 TEST_F(WorldWindow, KeysAreIgnoredWhileABattleIsSetUp) {
   NewGame(Grass());
   G.BattleStarting = game::kTrue;
