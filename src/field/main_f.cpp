@@ -7,8 +7,11 @@
 #include "field/field_views.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
+#include "frame/fenu_load.h"
+#include "frame/fenu_save.h"
 #include "frame/music_player.h"
 #include "frame/save_files.h"
+#include "frame/start.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
@@ -187,15 +190,17 @@ void MainFWindow::NewGameSteps(bool resetLoading) {
 // the new game to the prologue.
 void MainFWindow::AskToLoad() {
   if (plat::MsgBox("セーブデータがあります。ロードしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) {
+    ShowLoadScreen();
     Hide();
     return;
   }
   Hide();
   G.NewGameAfterPrologue = kTrue;
+  Start().Load();
 }
 
 void MainFWindow::AskToSave() {
-  if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) != plat::MsgAnswer::Yes) return;
+  if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) ShowSaveScreen();
 }
 
 MainFWindow& MainF() {
