@@ -119,19 +119,25 @@ TEST_F(WorldWindow, StartNewGameResetsLoadingGame) {
   ExpectRestingView(4606);
 }
 
-TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndNoLeavesTheWindowHiddenForThePrologue) {
-  ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
-  PutWorld(Grass());
-  MainF().Load();
-  plat::Pump();
-  ASSERT_EQ(plat::MsgLog().size(), 1u);
-  EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
-  EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
-  EXPECT_TRUE(MainF().Loaded());
-  EXPECT_FALSE(MainF().Visible());
-  EXPECT_EQ(G.NewGameAfterPrologue, game::kTrue);
-  EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
-  EXPECT_EQ(G.WorldPos, 0);
+TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndLeavesTheWindowHidden) {
+  for (plat::MsgAnswer a : {plat::MsgAnswer::No, plat::MsgAnswer::Yes}) {
+    answer = a;
+    plat::ClearMsgLog();
+    G.NewGameAfterPrologue = 0;
+    ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
+    PutWorld(Grass());
+    MainF().Load();
+    plat::Pump();
+    ASSERT_EQ(plat::MsgLog().size(), 1u);
+    EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
+    EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
+    EXPECT_TRUE(MainF().Loaded());
+    EXPECT_FALSE(MainF().Visible());
+    EXPECT_EQ(G.NewGameAfterPrologue, a == plat::MsgAnswer::No ? game::kTrue : 0);
+    EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
+    EXPECT_EQ(G.WorldPos, 0);
+    MainF().Unload();
+  }
 }
 
 TEST_F(WorldWindow, ARightStepDrawsTwoFramesFromTheirCornersAndTheMinimap) {
