@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/headless/audio_log.h"
+#include "platform/headless/headless.h"
 #include "platform/msgbox.h"
 #include "state/game_state.h"
 
@@ -80,6 +82,11 @@ class FrameFixture : public ::testing::Test {
     plat::SetHelpHook(game::ShowHelp);
   }
   void TearDown() override {
+    if (backend) {
+      plat::ResetDesktop();
+      plat::ResetEvents();
+      plat::SetBackend(nullptr);
+    }
     plat::SetHelpHook(nullptr);
     plat::SetMsgResponder(nullptr);
     plat::ClearMsgLog();
@@ -105,6 +112,19 @@ class FrameFixture : public ::testing::Test {
     });
   }
 
+  // A headless desktop with its virtual clock starting at the given time of day.
+  void Desktop(double startSecondsOfDay = 10 * 3600) {
+    plat::HeadlessBackend::Options o;
+    o.startSecondsOfDay = startSecondsOfDay;
+    backend = std::make_unique<plat::HeadlessBackend>(o);
+    plat::SetBackend(backend.get());
+    plat::ResetDesktop();
+    plat::ResetEvents();
+    plat::ClearMsgLog();
+  }
+  void SleepTo(double ms) { backend->SleepUntil(ms); }
+
+  std::unique_ptr<plat::HeadlessBackend> backend;
   std::filesystem::path folder;
   std::string oldFolder;
   TimedAudio audio;
