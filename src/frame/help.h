@@ -29,6 +29,8 @@ class HelpWindow : public plat::Form {
  public:
   HelpWindow();
   HelpPage Page;           // the text, drawn from the current top line
+  plat::Button PageUp;     // "▲": a page back
+  plat::Button PageDown;   // "▼": a page on
   plat::Button Close;      // "閉じる"
   void OnLoad() override;
   void OnKeyDown(int keyCode, int shift) override;
