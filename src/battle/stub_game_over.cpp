@@ -1,0 +1,7 @@
+#include "battle/game_over.h"
+
+namespace game {
+
+void GameOverSequence() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "field/encounters.h"
+
+namespace game {
+
+void MapEncounterStep() {}
+
+}  // namespace game
