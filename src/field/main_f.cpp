@@ -1,6 +1,7 @@
 #include "field/main_f.h"
 
 #include "assets/pictures.h"
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
@@ -184,6 +185,8 @@ void MainFWindow::NewGameSteps(bool resetLoading) {
   for (uint8_t& d : G.DropItem) d = NoDrop;
   G.ItemCount[NewGame::CandyItemId] = NewGame::CandyCount;
   ApplyWorldPatches(false);
+  // The battle window holds the hero's statistics; loaded, never shown here.
+  BattleF().Load();
 }
 
 // The save question of the first load: Yes opens the load window, No leaves
@@ -202,6 +205,10 @@ void MainFWindow::AskToLoad() {
 void MainFWindow::AskToSave() {
   if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) ShowSaveScreen();
 }
+
+// The world window's encounter step: the countdown, and the battle when it
+// runs out.
+void MapEncounterStep() { BattleStartSequence(BattleStarter::World, MainF(), MainF().Main.surface); }
 
 MainFWindow& MainF() {
   static MainFWindow window;

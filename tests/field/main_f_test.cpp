@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "field/scene_view.h"
 #include "platform/clock.h"
@@ -65,6 +66,7 @@ class WorldWindow : public field_test::WorldFolder {
   }
   void TearDown() override {
     MainF().Unload();
+    game::BattleF().Unload();
     WorldFolder::TearDown();
   }
   // A new game on a map of grass with the given cells; its activation drawn.
@@ -85,6 +87,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   G.MagicLearned[3] = game::kTrue;
   G.DropItem[4] = 0;
   G.LoadingGame = game::kTrue;  // left alone by the first load
+  game::BattleF().Unload();
+  ASSERT_FALSE(game::BattleF().Loaded());
   NewGame(Grass());
   EXPECT_TRUE(MainF().Visible());
   EXPECT_TRUE(MainF().Active());
@@ -104,6 +108,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   EXPECT_EQ(G.WorldViewA, 5);
   EXPECT_EQ(G.WorldViewB, 5);
   EXPECT_EQ(G.InDungeon, 0);
+  EXPECT_TRUE(game::BattleF().Loaded());
+  EXPECT_FALSE(game::BattleF().Visible());
   ExpectRestingView(4606);
   G.LoadingGame = 0;
 }
