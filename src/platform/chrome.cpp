@@ -1,6 +1,8 @@
 #include "platform/chrome.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "platform/text.h"
 #include "platform/wrap.h"
@@ -10,8 +12,8 @@ namespace plat::chrome {
 void Fill(Image& img, int x, int y, int w, int h, Color c) {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
   const int x1 = std::min(img.width, x + w), y1 = std::min(img.height, y + h);
-  for (int yy = y0; yy < y1; ++yy)
-    for (int xx = x0; xx < x1; ++xx) img.At(xx, yy) = c;
+  if (x1 <= x0) return;
+  for (int yy = y0; yy < y1; ++yy) std::fill_n(&img.At(x0, yy), x1 - x0, c);
 }
 
 void Raised(Image& img, int x, int y, int w, int h, bool pressed) {
@@ -45,11 +47,68 @@ void Blit(Image& dst, int x, int y, const Image& src) {
                 &dst.pixels[static_cast<size_t>(yy) * dst.width + x0]);
 }
 
-void Text(Image& img, int x, int y, const FontSpec& font, const std::string& utf8, Color c) {
-  text::DrawLine(img, x, y, font, utf8, c);
+namespace {
+// The window manager draws the same captions at every picture: keep each
+// rendered line (glyph pixels over a marker colour) and its measures.
+constexpr Color kNoInk = 0xFF000000u;  // outside the 24-bit colours drawn
+using TextKey = std::tuple<std::string, double, bool, bool, std::string, Color>;
+struct Rendered {
+  Image ink;
+  int width = 0;
+};
+std::map<TextKey, Rendered>& TextCache() {
+  static std::map<TextKey, Rendered> cache;
+  return cache;
 }
-int TextWidth(const FontSpec& font, const std::string& utf8) { return text::Width(font, utf8); }
-int LineHeight(const FontSpec& font) { return text::LineHeight(font); }
+std::map<std::tuple<std::string, double, bool, bool, std::string>, int>& WidthCache() {
+  static std::map<std::tuple<std::string, double, bool, bool, std::string>, int> cache;
+  return cache;
+}
+constexpr size_t kCacheLimit = 4096;
+}  // namespace
+
+void Text(Image& img, int x, int y, const FontSpec& font, const std::string& utf8, Color c) {
+  if (utf8.empty()) return;
+  auto& cache = TextCache();
+  if (cache.size() > kCacheLimit) cache.clear();
+  const TextKey key{font.name, font.points, font.bold, font.italic, utf8, c};
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    Rendered r;
+    r.width = TextWidth(font, utf8);
+    const int lh = LineHeight(font);
+    // Italic and bold glyphs may reach past the advance width.
+    r.ink = Image(r.width + lh, lh + lh / 2, kNoInk);
+    text::DrawLine(r.ink, 0, 0, font, utf8, c);
+    it = cache.emplace(key, std::move(r)).first;
+  }
+  const Image& ink = it->second.ink;
+  for (int yy = 0; yy < ink.height; ++yy) {
+    const int dy = y + yy;
+    if (dy < 0 || dy >= img.height) continue;
+    for (int xx = 0; xx < ink.width; ++xx) {
+      const int dx = x + xx;
+      const Color p = ink.At(xx, yy);
+      if (p != kNoInk && dx >= 0 && dx < img.width) img.At(dx, dy) = p;
+    }
+  }
+}
+
+int TextWidth(const FontSpec& font, const std::string& utf8) {
+  auto& cache = WidthCache();
+  if (cache.size() > kCacheLimit) cache.clear();
+  const auto key = std::make_tuple(font.name, font.points, font.bold, font.italic, utf8);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, text::Width(font, utf8)).first;
+  return it->second;
+}
+int LineHeight(const FontSpec& font) {
+  static std::map<std::tuple<std::string, double, bool, bool>, int> cache;
+  const auto key = std::make_tuple(font.name, font.points, font.bold, font.italic);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, text::LineHeight(font)).first;
+  return it->second;
+}
 
 void CentredText(Image& img, int x, int y, int w, int h, const FontSpec& font, const std::string& utf8, Color c) {
   auto lines = WrapText(utf8, w - 4, [&](const std::string& s) { return TextWidth(font, s); });

@@ -34,7 +34,7 @@ void DemoScene::Draw() {
 DemoList::DemoList()
     : Form("DemoList", 300, 200, FrameStyle::FixedDialog, "アイテム"),
       list(*this, "IList", 8, 8, 180, 146),
-      ask(*this, "Ask", 200, 8, 89, 41, "ストック1       に追加"),
+      ask(*this, "Ask", 200, 8, 65, 41, "ストック1       に追加"),
       close(*this, "CC", 200, 60, 89, 41, "キャンセル"),
       status(*this, "Status", 8, 160, 284, 34, "") {
   backColor = Rgb(255, 192, 128);
@@ -48,8 +48,9 @@ DemoList::DemoList()
 
 void DemoList::OnLoad() {
   Move(16, 16);
-  const char* names[] = {"薬草", "毒消し", "魔法の水", "羽根", "聖水", "鍵", "地図", "宝石", "剣", "盾", "兜"};
-  for (int i = 0; i < 11; ++i) {
+  const char* names[] = {"薬草", "毒消し", "魔法の水", "羽根", "聖水", "鍵", "地図", "宝石", "剣", "盾", "兜",
+                         "鎧", "指輪", "腕輪", "笛", "鈴", "砂時計"};
+  for (int i = 0; i < 17; ++i) {
     list.AddItem(names[i]);
     list.SetItemData(list.NewIndex(), i + 1);
   }

@@ -163,12 +163,16 @@ void WaitForEventOrTimer() {
   CurrentBackend().WaitEventUntil(NextTimerDueMs());
 }
 
-void RunLoop() {
-  for (;;) {
-    if (g_step && g_step()) continue;
-    WaitForEventOrTimer();
-    Pump();
-  }
+void RunOneIteration() {
+  if (g_step && g_step()) return;
+  WaitForEventOrTimer();
+  Pump();
 }
+
+void RunLoop() {
+  for (;;) RunOneIteration();
+}
+
+void OpenHelpFile(const std::string& path) { CurrentBackend().OpenHelp(path); }
 
 }  // namespace plat

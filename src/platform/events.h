@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -35,12 +36,15 @@ void WaitForEventOrTimer();
 // The top-level loop: a battle step when the step hook reports it has
 // started, else wait and pump. Ends only by an exception (ProgramEnd).
 [[noreturn]] void RunLoop();
+void RunOneIteration();  // one pass of that loop
 
 // Hooks. Step: returns true when it ran a step (the battle loop has started).
 void SetStepHook(std::function<bool()> step);
 void SetHelpHook(std::function<void()> help);   // F1 in any window
 void SetCloseHook(std::function<void()> close); // the real window was closed; default throws ProgramEnd
 void RequestHelp();
+// Opens the help file with the system's viewer (headless: recorded).
+void OpenHelpFile(const std::string& path);
 
 // The earliest due time of an enabled timer of a loaded window (ms on the
 // backend's clock), or a huge value.

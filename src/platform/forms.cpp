@@ -37,6 +37,10 @@ struct WindowManager {
     }
     ++generation;
   }
+  void Forget(Form* f) {
+    f->loaded_ = false;
+    f->visible_ = false;
+  }
   void Activate(Form* f) {
     if (active == f) return;
     active = f;
@@ -58,6 +62,7 @@ Form* ActiveForm() { return Wm().active; }
 uint64_t DesktopGeneration() { return Wm().generation; }
 void BumpDesktop() { ++Wm().generation; }
 void ResetDesktop() {
+  for (Form* f : Wm().all) Wm().Forget(f);
   Wm().z.clear();
   Wm().active = nullptr;
   ++Wm().generation;

@@ -231,7 +231,8 @@ uint64_t DesktopGeneration();
 void BumpDesktop();
 // Hit test in desktop pixels: the window and (maybe) control under a point.
 Form* FormAt(int x, int y);
-// Forgets every window (tests): unloads nothing, just clears the desktop.
+// Starts a new run (tests, driver): every window counts as unloaded again,
+// without running any handler.
 void ResetDesktop();
 
 // Composes every visible window into the desktop picture.

@@ -203,13 +203,28 @@ TEST_F(Events, AMessageBoxIsAnsweredByTheMouseAndARespondersAnswerIsRecorded) {
   EXPECT_EQ(MsgLog()[1].title, "魔法");
 }
 
+TEST_F(Events, RunUntilChecksBetweenTopLevelIterationsAndTimesOut) {
+  int ticks = 0;
+  TimerControl t(a, "T", 1000, true);
+  t.onTimer = [&] { ++ticks; };
+  a.Load();
+  RunUntil([&] { return ticks == 3; }, 10000);
+  EXPECT_NEAR(backend->NowMs(), 3000, 2);
+  EXPECT_THROW(RunUntil([] { return false; }, 2500), TestTimeout);
+  EXPECT_LT(backend->NowMs(), 3000 + 2500 + 1100);
+}
+
 TEST_F(Events, F1InAnyWindowCallsTheHelpHook) {
   int helps = 0;
-  SetHelpHook([&] { ++helps; });
+  SetHelpHook([&] {
+    ++helps;
+    OpenHelpFile("help.html");
+  });
   a.Show();
   backend->Inject(KeyDown(key::F1));
   Pump();
   EXPECT_EQ(helps, 1);
+  EXPECT_EQ(backend->helpOpened, (std::vector<std::string>{"help.html"}));
 }
 
 TEST(KeyPress, CharactersFromKeyShiftAndCaps) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/png/png_io.h"
+#include "platform/events.h"
 #include "platform/present.h"
 #include "platform/vb.h"
 
@@ -20,9 +21,16 @@ uint32_t HeadlessBackend::Ticks() {
 double HeadlessBackend::SecondsOfDay() { return std::fmod(opt_.startSecondsOfDay + now_ / 1000.0, 86400.0); }
 
 void HeadlessBackend::InjectAt(double atMs, const InputEvent& e) {
+  if (atMs <= now_ && timed_.empty()) {
+    ready_.push_back(e);
+    return;
+  }
   auto it = std::upper_bound(timed_.begin(), timed_.end(), atMs, [](double t, const Timed& x) { return t < x.at; });
   timed_.insert(it, Timed{atMs, e});
-  if (atMs <= now_) RunScript();
+  while (!timed_.empty() && timed_.front().at <= now_) {
+    ready_.push_back(timed_.front().e);
+    timed_.pop_front();
+  }
 }
 
 double HeadlessBackend::NextInputMs() const {
@@ -34,6 +42,9 @@ double HeadlessBackend::NextInputMs() const {
 
 // Moves due timed input into the ready list and lets the script act.
 void HeadlessBackend::RunScript() {
+  if (inScript_) return;  // the script itself injecting input
+  inScript_ = true;
+  struct Leave { bool& f; ~Leave() { f = false; } } leave{inScript_};
   for (int guard = 0; guard < 100000; ++guard) {
     bool moved = false;
     while (!timed_.empty() && timed_.front().at <= now_) {
@@ -89,6 +100,15 @@ void HeadlessBackend::Present(const Image& desktop) {
 void HeadlessBackend::PaceFrame(double lastPresentMs) {
   const double due = lastPresentMs + opt_.frameCostMs;
   if (now_ < due) Advance(due);
+}
+
+void RunUntil(const std::function<bool()>& pred, double limitMs) {
+  Backend& b = CurrentBackend();
+  const double until = b.NowMs() + limitMs;
+  while (!pred()) {
+    if (b.NowMs() > until) throw TestTimeout{"condition not met in time"};
+    RunOneIteration();
+  }
 }
 
 bool SaveDesktopPng(const std::string& path) {

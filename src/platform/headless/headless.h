@@ -55,11 +55,17 @@ class HeadlessBackend : public Backend {
   Options opt_;
   double now_ = 0;
   double scriptNext_ = 0;
+  bool inScript_ = false;
   struct Timed { double at; InputEvent e; };
   std::deque<Timed> timed_;
   std::vector<InputEvent> ready_;
   Image last_;
 };
+
+// Runs top-level iterations (a step when the step hook has one, else wait
+// and pump) until pred holds, checked between iterations so nested sequences
+// finish first. Throws TestTimeout past limitMs of virtual time from now.
+void RunUntil(const std::function<bool()>& pred, double limitMs);
 
 // Writes the last composed desktop as a PNG file.
 bool SaveDesktopPng(const std::string& path);

@@ -1,0 +1,220 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/present.h"
+
+namespace plat {
+
+namespace {
+
+int VbKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + (k - SDLK_F1);
+  switch (k) {
+    case SDLK_LEFT: return key::Left;
+    case SDLK_UP: return key::Up;
+    case SDLK_RIGHT: return key::Right;
+    case SDLK_DOWN: return key::Down;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return key::Enter;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return key::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return key::Ctrl;
+    case SDLK_LALT: case SDLK_RALT: return key::Alt;
+    case SDLK_ESCAPE: return key::Esc;
+    case SDLK_SPACE: return key::Space;
+    case SDLK_BACKSPACE: return key::Backspace;
+    case SDLK_TAB: return 9;
+    case SDLK_DELETE: return 46;
+    case SDLK_INSERT: return 45;
+    case SDLK_HOME: return 36;
+    case SDLK_END: return 35;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    default: return 0;
+  }
+}
+
+int ShiftMask(Uint16 mod) {
+  return ((mod & KMOD_SHIFT) ? kShiftMask : 0) | ((mod & KMOD_CTRL) ? kCtrlMask : 0) | ((mod & KMOD_ALT) ? kAltMask : 0);
+}
+
+class SdlBackend : public Backend {
+ public:
+  bool Open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+      std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    window_ = SDL_CreateWindow("Parvelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesktopWidth,
+                               kDesktopHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return Fail();
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return Fail();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
+                                 kDesktopHeight);
+    if (!texture_) return Fail();
+    start_ = SDL_GetPerformanceCounter();
+    freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    return true;
+  }
+  ~SdlBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+  }
+
+  double NowMs() override { return static_cast<double>(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+  uint32_t Ticks() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
+  double SecondsOfDay() override {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    const double frac = static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) / 1e6;
+    return lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + frac;
+  }
+
+  void Poll(std::vector<InputEvent>& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out);
+  }
+
+  // Sleeps, never spins: long sleeps first, then 1 ms slices near the deadline.
+  void SleepUntil(double deadline) override {
+    for (;;) {
+      const double left = deadline - NowMs();
+      if (left <= 0) return;
+      SDL_Delay(left > 3 ? static_cast<Uint32>(left - 2) : 1);
+    }
+  }
+
+  void WaitEventUntil(double deadline) override {
+    for (;;) {
+      const double left = deadline - NowMs();
+      if (left <= 0) return;
+      const int ms = std::isinf(left) || left > 1000 ? 1000 : std::max(1, static_cast<int>(std::ceil(left)));
+      if (SDL_WaitEventTimeout(nullptr, ms)) return;  // an event is waiting (left in the queue)
+    }
+  }
+
+  void Present(const Image& desk) override {
+    SDL_UpdateTexture(texture_, nullptr, desk.pixels.data(), desk.width * 4);
+    Render();
+  }
+
+  void PaceFrame(double last) override { SleepUntil(last + kFrameMs); }
+
+  void OpenHelp(const std::string& path) override {
+    if (SDL_OpenURL(("file://" + path).c_str()) != 0) std::fprintf(stderr, "parvelin: help: %s\n", SDL_GetError());
+  }
+
+ private:
+  bool Fail() {
+    std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
+    return false;
+  }
+
+  // The desktop scaled by the largest integer factor that fits, else to fit,
+  // centred on black; pixels stay sharp.
+  void Render() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const int k = std::min(ow / kDesktopWidth, oh / kDesktopHeight);
+    if (k >= 1) {
+      dst_ = {(ow - kDesktopWidth * k) / 2, (oh - kDesktopHeight * k) / 2, kDesktopWidth * k, kDesktopHeight * k};
+    } else {
+      const double s = std::min(static_cast<double>(ow) / kDesktopWidth, static_cast<double>(oh) / kDesktopHeight);
+      const int w = static_cast<int>(kDesktopWidth * s), h = static_cast<int>(kDesktopHeight * s);
+      dst_ = {(ow - w) / 2, (oh - h) / 2, w, h};
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void ToDesktop(int wx, int wy, int& x, int& y) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const double px = ww ? wx * static_cast<double>(ow) / ww : wx, py = wh ? wy * static_cast<double>(oh) / wh : wy;
+    x = dst_.w ? static_cast<int>(std::floor((px - dst_.x) * kDesktopWidth / dst_.w)) : wx;
+    y = dst_.h ? static_cast<int>(std::floor((py - dst_.y) * kDesktopHeight / dst_.h)) : wy;
+  }
+
+  void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    InputEvent in;
+    switch (e.type) {
+      case SDL_QUIT:
+        in.kind = InputKind::Quit;
+        out.push_back(in);
+        return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Render();
+        return;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        in.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+        in.key = VbKey(e.key.keysym.sym);
+        if (!in.key) return;
+        in.shift = ShiftMask(e.key.keysym.mod);
+        in.caps = (e.key.keysym.mod & KMOD_CAPS) != 0;
+        in.repeat = e.key.repeat != 0;
+        out.push_back(in);
+        return;
+      case SDL_MOUSEMOTION:
+        in.kind = InputKind::MouseMove;
+        ToDesktop(e.motion.x, e.motion.y, in.x, in.y);
+        out.push_back(in);
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
+        in.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+        ToDesktop(e.button.x, e.button.y, in.x, in.y);
+        out.push_back(in);
+        return;
+      case SDL_MOUSEWHEEL: {
+        in.kind = InputKind::Wheel;
+        in.wheel = e.wheel.y;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        ToDesktop(mx, my, in.x, in.y);
+        out.push_back(in);
+        return;
+      }
+      default: return;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Rect dst_{0, 0, kDesktopWidth, kDesktopHeight};
+  Uint64 start_ = 0;
+  double freq_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->Open()) return nullptr;
+  return b;
+}
+
+}  // namespace plat

@@ -1,0 +1,123 @@
+// The headless driver running scripts against the demo windows in-process.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/demo.h"
+#include "platform/headless/driver.h"
+#include "platform/png/png_io.h"
+
+namespace fs = std::filesystem;
+using namespace plat;
+
+namespace {
+
+class DriverScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("parvelin-drive-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int Run(const std::string& script) {
+    std::istringstream in(script);
+    std::string error;
+    EXPECT_TRUE(driver.Parse(in, error)) << error;
+    return driver.Run(StartDemo);
+  }
+  nlohmann::json Read(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+  }
+  static const nlohmann::json& Window(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& w : dump["windows"])
+      if (w["name"] == name) return w;
+    throw std::runtime_error("no window " + name);
+  }
+  fs::path dir;
+  Driver driver;
+};
+
+TEST_F(DriverScript, RunsInputAnswersBoxesAndWritesDumpsAndPictures) {
+  const std::string s =
+      "time 23:59:58\n"
+      "until active DemoScene within 2\n"
+      "key Left\n"
+      "wait 0.5   # half a second of virtual time\n"
+      "click DemoList.IList 20 5\n"
+      "click DemoList.Ask\n"
+      "until msgbox within 1\n"
+      "png " + (dir / "box.png").string() + "\n"
+      "key N\n"
+      "until nomsgbox\n"
+      "dump " + (dir / "a.json").string() + "\n"
+      "click DemoBar.Command1\n"
+      "answer yes\n"
+      "wait 1\n"
+      "dump " + (dir / "end.json").string() + "\n";
+  EXPECT_EQ(Run(s), 0) << driver.message;
+  EXPECT_EQ(driver.message, "program ended");
+  const auto a = Read(dir / "a.json");
+  EXPECT_TRUE(Window(a, "DemoList")["active"].get<bool>());
+  EXPECT_FALSE(Window(a, "DemoScene")["active"].get<bool>());
+  EXPECT_EQ(Window(a, "DemoBar")["top"], 528);
+  ASSERT_EQ(a["msgboxes"].size(), 1u);
+  EXPECT_EQ(a["msgboxes"][0]["text"], "セーブしますか？");
+  EXPECT_EQ(a["msgboxes"][0]["answer"], "no");
+  EXPECT_EQ(a["msgboxes"][0]["title"], "Parvelin");
+  EXPECT_GE(a["time_ms"].get<double>(), 500.0);
+  EXPECT_EQ(TheDemo().scene.keys >= 1, true);
+  EXPECT_EQ(TheDemo().list.status.caption, "いいえ");
+  // The quit question was answered by the script's answer.
+  const auto end = Read(dir / "end.json");
+  ASSERT_EQ(end["msgboxes"].size(), 2u);
+  EXPECT_EQ(end["msgboxes"][1]["text"], "終了してよろしいですか？");
+  EXPECT_EQ(end["msgboxes"][1]["icon"], "question");
+  EXPECT_EQ(end["msgboxes"][1]["answer"], "yes");
+  // The screenshot is the 800x600 desktop with the scene's green field.
+  png_io::Pixels px;
+  ASSERT_TRUE(png_io::ReadFile((dir / "box.png").string(), px));
+  EXPECT_EQ(px.width, 800);
+  EXPECT_EQ(px.height, 600);
+  const Form& scene = TheDemo().scene;
+  EXPECT_EQ(px.data[static_cast<size_t>(scene.ClientTop() + 400) * 800 + scene.ClientLeft() + 400], Rgb(0, 128, 0));
+}
+
+TEST_F(DriverScript, AConditionNotMetFailsNamingItsLine) {
+  EXPECT_EQ(Run("until active DemoScene\nuntil msgbox within 0.5\n"), 2);
+  EXPECT_NE(driver.message.find("line 2"), std::string::npos) << driver.message;
+}
+
+TEST_F(DriverScript, BadLinesAreRefused) {
+  for (const char* bad : {"key Foo\n", "answer maybe\n", "until active\n", "fly 3\n", "time 25\n"}) {
+    Driver d;
+    std::istringstream in(bad);
+    std::string error;
+    EXPECT_FALSE(d.Parse(in, error)) << bad;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
+}
+
+TEST_F(DriverScript, ShiftedLettersAndMouseInControlCoordinates) {
+  const std::string s =
+      "until active DemoScene within 2\n"
+      "key S\n"          // with Shift: Shift down, S, S up, Shift up
+      "key ctrl+s\n"
+      "wheel DemoList.IList -1\n"
+      "dblclick DemoList.IList 20 5\n"
+      "wait 0.1\n"
+      "end\n";
+  EXPECT_EQ(Run(s), 0) << driver.message;
+  EXPECT_EQ(driver.message, "script finished");
+  EXPECT_EQ(TheDemo().scene.keys, 4);  // Shift, S, Ctrl, S
+  EXPECT_EQ(TheDemo().list.list.TopIndex(), 3);
+  EXPECT_EQ(TheDemo().list.list.ListIndex(), 3);
+}
+
+}  // namespace
