@@ -1,0 +1,107 @@
+// The battle window `BattleF`: the battle field with its back buffer and
+// sprite sheets, the battle loop (one step at a time, driven by the program's
+// top-level loop once the window was first activated), the 20 ms frame clock,
+// the frame drawing, the status panel and the message strip.
+//
+// The window is loaded hidden at a new game or a load and stays loaded for
+// the whole run. Its first activation starts the loop; from then on every
+// event of every window is dispatched by the pump inside a loop step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/forms.h"
+
+namespace game {
+
+class BattleFWindow : public plat::Form {
+ public:
+  BattleFWindow();
+
+  // One pass of the battle loop: waits (sleeping, never pumping) until the
+  // step period for EnemyCount has passed since the last step began, then
+  // runs the step: Stop, the enemy phase and contact hits, the hero-shot
+  // phase, the enemy-shot phase, the timed lock, one pump of window events,
+  // the blue sword hook and the Attack Seal checks. Does nothing before the
+  // loop has started (LoopStarted 0) and returns false then.
+  bool BT_TimerStep();
+
+  // Composes one battle frame in Hikei and copies it to Main (while
+  // MagicAnimating is -1: composes without the hero and leaves Hikei for the
+  // animation to copy and clear).
+  void DrawKyara();
+  // The status panel across the top of Hikei; updates AttackReadiness and
+  // ends Speed when its time is up.
+  void SttsShow();
+  // The message strip across the bottom of Hikei, for 2 seconds after
+  // InfoMessageTime; puts the countdowns of the timed spells in.
+  void InfoMsgShow();
+  // Draws the obstacles of the battle once onto Main (with Main's backing on
+  // for the drawing, so they become part of its background).
+  void DrawObstaclesOntoMain();
+
+  void OnLoad() override;
+  void OnUnload() override;
+  void OnActivate() override;
+  void OnPaint() override;
+  void OnKeyDown(int keyCode, int shift) override;
+  void OnKeyPress(int ch) override;
+
+  // The loop has been entered (-1): set by the first activation.
+  int16_t LoopStarted = 0;
+  // The tick count at which the last step began (kept for the whole run).
+  uint32_t LastStepTick = 0;
+  // Times of the frame timer (seconds since midnight).
+  float LastMoveTickReset = 0, LastAttackTickReset = 0, LastRegenTime = 0;
+  // The final boss's speed streaks.
+  int16_t StreaksReady = 0;
+  double StreakX[40] = {}, StreakY[40] = {};
+
+  // The field: Picture1 holds Main at the client origin.
+  plat::PictureBox Picture1;
+  plat::PictureBox Main;    // the visible field, 417 x 449, no backing
+  plat::PictureBox Hikei;   // hidden back buffer with backing; its picture is the background
+  // Sprite sheets (hidden, with backing): layouts in assets/pictures.h.
+  plat::PictureBox TekiBit, TekiBitK, BossPic, PTamaPic, TTamaPic, BashiPic, ItemPic, Syogai, SyogaiK;
+  plat::TimerControl Timer1;  // 20 ms: the frame clock
+
+ protected:
+  void Reset() override;
+
+ private:
+  void Timer1Tick();
+  void RunStep();
+  void SealChecks();
+  void DrawStreaks();
+  void DrawPopups();
+};
+
+BattleFWindow& BattleF();
+
+// The step period in ticks for an enemy count: 10 ms times the count's
+// factor (1.2 for one enemy down to 0.75 for ten), rounded up to whole ticks
+// because a step begins only once that many milliseconds have passed.
+// Counts outside 1 to 10 take the nearest end of the table.
+uint32_t StepPeriodTicks(int enemyCount);
+// The factor itself, in tenths of a millisecond (120 for one enemy).
+int StepPeriodTenthsMs(int enemyCount);
+
+// The pause protocol: the three run switches off and the battle keys locked,
+// or all on and the keys free again.
+void BattlePause();
+void BattleResume();
+
+// Writes the battle message and stamps it with the time now.
+void SetInfoMessage(const std::string& text);
+
+// A floating number in the first free slot of 50 (none when all are in use),
+// only while the battle window is visible. kind: 0 damage, 1 heal, 2 maximum
+// raised. The number is centred 20 pixels left of x, on y.
+void AddPopup(int32_t value, int32_t x, int32_t y, int16_t kind);
+
+// The background picture of a battle into Main and Hikei: 1 to 10 for
+// BtHikei1 to BtHikei10.
+void SetBattleBackground(int number);
+
+}  // namespace game
