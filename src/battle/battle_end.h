@@ -1,14 +1,14 @@
 // Hits on enemies, drops and the three ends of a battle: victory (the last
 // enemy fallen), flight (key D) and game over (hit points at 0 or less).
+// DamageAtaeru(tb, dmg) is declared with the loop's phases (battle_phases.h):
+// it applies a hit to the living enemy in slot tb with its message, hit sound
+// and floating number, the water spirit's dying state, and on a defeat the
+// experience (with any level-ups), the drop roll and the victory check.
 #pragma once
 
-namespace game {
+#include "battle/battle_phases.h"
 
-// Applies a hit of `dmg` to the living enemy in slot `tb` (0 to 9): the
-// message, the hit sound and the floating number, the water spirit's dying
-// state, and on a defeat the experience (with any level-ups), the drop roll
-// and the victory check.
-void DamageAtaeru(int tb, int dmg);
+namespace game {
 
 // Rolls the drop of the enemy in slot `tb` and draws a frame.
 void ItemMotteruka(int tb);
@@ -32,5 +32,9 @@ void ClearBattleTables();
 // Shows the scene the battle came from with its music: the final boss's
 // victory the town with the ending music, else the world map or the dungeon.
 void ReturnFromBattle(bool victory);
+
+// The blue sword's finishing animation on the dying water spirit (with the
+// spell animations).
+void Item7Anime();
 
 }  // namespace game

@@ -1,19 +1,17 @@
 // The battle window's keys: the key-down handler (the hero's moves, the hit
 // checks that follow every key, the pick-ups) and the key-press handler's
 // shot (Enter) and flight (D). The battle window forwards its OnKeyDown and
-// OnKeyPress here.
+// OnKeyPress to BattleKeyDown and BattleKeyPress (battle_phases.h):
+//  - BattleKeyDown: arrows move the hero (5 pixels, 10 with exactly Shift),
+//    then every key runs the hit checks and the pick-ups; ignored while the
+//    hero is hurt, the input is locked or the game is over;
+//  - BattleKeyPress: Enter fires, D or d flees; nothing while the game is
+//    over or the input is locked.
 #pragma once
 
+#include "battle/battle_phases.h"
+
 namespace game {
-
-// Key-down of the battle window: arrows move the hero (5 pixels, 10 with
-// exactly Shift), then every key runs the hit checks and the pick-ups.
-// Ignored while the hero is hurt, the input is locked or the game is over.
-void BattleKeyDown(int keyCode, int shift);
-
-// Key-press of the battle window: Enter fires, D or d flees. Nothing while
-// the game is over or the input is locked.
-void BattleKeyPress(int ch);
 
 // Enter: one shot from the first free slot below MaxShots, at most one every
 // 0.1 seconds, with the power of the current attack readiness.

@@ -1,18 +1,13 @@
 // What the enemies do in each step of the battle loop and how they hurt the
 // hero: the chase, the aim in eight directions, the enemy shots, the contact
 // and shot hits with knock-back and defence roll, the one second of safety
-// after a hit, and the cursed diamond's aura.
+// after a hit, and the cursed diamond's aura. The loop's phases EnemyPhase,
+// ContactPhase and EnemyShotPhase are declared in battle_phases.h.
 #pragma once
 
-namespace game {
+#include "battle/battle_phases.h"
 
-// Movement and firing of every enemy slot below EnemyCount.
-void EnemyMoveAndFire();
-// Every living enemy touching the hero hits him (the loop runs this only when
-// the hero is not safe).
-void ContactHits();
-// Moves the enemy shots whose interval has come, with their hits.
-void EnemyShotMoves();
+namespace game {
 
 // One hit on the hero with the attack value `attack`: knock-back in ten
 // rounds, the defence roll, the sound, number and message, the Hp write (game
@@ -29,7 +24,7 @@ bool HeroSafe();
 int EnemyShotSpeed(int enemyCount);
 
 // One chase step: the 5-pixel move along x or y towards the hero; `r` picks
-// the axis when neither is within 25 pixels. Returns dx, dy.
+// the axis when neither is within 25 pixels.
 struct Step {
   int dx = 0;
   int dy = 0;
@@ -40,6 +35,9 @@ Step ChaseStep(int enemyX, int enemyY, int heroX, int heroY, double r);
 // (enemyX, enemyY) aims at the hero, `r` choosing among the three directions
 // into the hero's quarter.
 int AimDirection(int enemyX, int enemyY, int heroX, int heroY, double r);
+
+// The movement of an enemy-shot direction (1 to 8) along x and y, one unit.
+Step ShotHeading(int dir);
 
 // The damage a blow of `attack` does through the defence `bou` with the
 // random number r (before the 0-or-less coin).

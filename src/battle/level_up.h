@@ -13,12 +13,12 @@ void SttsUp();
 void Oboeruka();
 
 // The part of one level-up after Lv, ScM and MaxShots show the new level:
-// the gains, the message with its 2-second stand-still, the battle music and
+// the level-up jingle, the gains, the message with its 2-second stand-still, the battle music and
 // the learning walk. The statistics store calls it once per level.
 void LevelUpSteps(int newLevel);
 
-// Hangs LevelUpSteps on the statistics store's experience rule (and the
-// level-up jingle before it). Safe to call more than once.
+// Hangs LevelUpSteps on the statistics store's experience rule. Safe to call
+// more than once.
 void WireLevelUp();
 
 }  // namespace game
