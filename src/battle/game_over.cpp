@@ -33,6 +33,10 @@ void PrintCentred(plat::Surface& s, const std::string& text) {
 }  // namespace
 
 void GameOverSequence() {
+  // Runs once, however it is reached.
+  static bool running = false;
+  if (running) return;
+  running = true;
   G.InputLocked = kTrue;
   // Shown as "0"; the store starts no second sequence for this write.
   Stats().SetValue(Stat::Hp, 0);
