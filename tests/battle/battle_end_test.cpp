@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_keys.h"
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {

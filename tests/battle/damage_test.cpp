@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_end.h"
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {

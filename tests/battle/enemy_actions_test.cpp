@@ -6,7 +6,7 @@
 #include <string>
 
 #include "battle/battle_keys.h"
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {

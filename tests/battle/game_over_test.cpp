@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "battle/enemy_actions.h"
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "battle_fixture.h"
+#include "fight_fixture.h"
 
 namespace game::testing {
 namespace {
