@@ -1,7 +1,6 @@
 // The battle window: its controls, its events, the battle loop's step and the
 // 20 ms frame clock.
 #include "battle/battle_f.h"
-#include "battle/level_up.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "battle/battle_phases.h"
 #include "battle/battle_setup.h"
 #include "battle/hero_stats.h"
+#include "battle/level_up.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
