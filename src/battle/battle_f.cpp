@@ -10,6 +10,7 @@
 #include "battle/battle_phases.h"
 #include "battle/battle_setup.h"
 #include "battle/hero_stats.h"
+#include "battle/level_up.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -100,6 +101,7 @@ void BattleFWindow::OnLoad() {
   Hikei.surface.font = plat::FontSpec{"ＭＳ Ｐゴシック", 14.25, true, false};
   CentreOnScreen();
   G.HeroState = 1;
+  WireLevelUp();
 }
 
 void BattleFWindow::OnUnload() { CloseMusic(); }

@@ -1,0 +1,24 @@
+// The bar: a small strip at the left edge with the quit and help buttons,
+// on the screen from the end of the start-up until the program ends.
+#pragma once
+
+#include "platform/forms.h"
+
+namespace game {
+
+inline constexpr const char* kQuitQuestion = "終了してよろしいですか？";
+inline constexpr const char* kHelpNotice = "ヘルプを表示します。";
+
+class EndFWindow : public plat::Form {
+ public:
+  EndFWindow();
+  plat::Button Command1;  // "終了": asks, Yes shuts down
+  plat::Button Command2;  // "ヘルプ": a notice, then the help
+  void OnLoad() override; // left edge, top three bar-heights above the bottom, to the front
+  void QuitClick();
+  void HelpClick();
+};
+
+EndFWindow& EndF();
+
+}  // namespace game

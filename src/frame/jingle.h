@@ -1,0 +1,28 @@
+// The start-up window: the first window of the program. Its load runs the
+// whole start-up (the clock window, the music paths, the maker's jingle) and
+// ends by showing the bar and the title; its unload is the shutdown.
+#pragma once
+
+#include "platform/forms.h"
+
+namespace game {
+
+class JingleWindow : public plat::Form {
+ public:
+  JingleWindow();
+  plat::PictureBox Pic;
+  plat::Label Label1;
+  void OnLoad() override;    // the start-up sequence
+  void OnUnload() override;  // the shutdown steps
+};
+
+JingleWindow& Jingle();
+
+// The program's entry: loads Jingle (the start-up runs in its load).
+void RunStartUp();
+
+// The maker's text of the picture, two lines.
+inline constexpr const char* kMakerText = "      Vesk\n  PRESENTS";
+inline constexpr const char* kMakerCaption = "This Program Was Produced By Vesk.";
+
+}  // namespace game
