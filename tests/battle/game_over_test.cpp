@@ -32,9 +32,9 @@ class GameOver : public BattleTest {
       if (took < 9000 || took > 9500) fault |= 16;
       // The word is drawn on the blue bands straight onto the field.
       if (BattleF().Main.surface.Pixel(2, 1) != plat::Rgb(0, 0, 255)) fault |= 32;
-      std::exit(fault);
+      std::_Exit(fault);  // no exit handlers in the child
     }
-    std::exit(100);  // the program went on after the blow
+    std::_Exit(100);  // the program went on after the blow
   }
 };
 
