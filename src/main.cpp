@@ -6,6 +6,12 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 
+// In sanitized builds: the leaks inside system libraries are not ours, so a
+// clean run exits with its own code.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libSDL2\nleak:libfluidsynth\nleak:libdbus\nleak:libX11\nleak:libharfbuzz\n";
+}
+
 int main() {
   auto backend = plat::MakeSdlBackend();
   if (!backend) return 1;

@@ -35,7 +35,7 @@ HelpWindow::HelpWindow()
       Close(*this, "Close", kPageWidth - 88, kPageHeight + 8, 80, 25, "閉じる") {
   PageUp.onClick = [this] { ScrollBy(-VisibleLines()); };
   PageDown.onClick = [this] { ScrollBy(VisibleLines()); };
-  Close.onClick = [this] { Hide(); };
+  Close.onClick = [this] { CloseHelp(); };
 }
 
 void HelpWindow::Reset() {
@@ -56,7 +56,7 @@ void HelpWindow::Open() {
   std::error_code ec;
   std::ifstream in;
   if (!g_helpFile.empty() && std::filesystem::is_regular_file(g_helpFile, ec)) in.open(g_helpFile, std::ios::binary);
-  if (!in) {
+  if (!in.is_open()) {
     missing_ = true;
     lines_ = {"# ヘルプファイルが見つかりません。", "",
               "ヘルプファイル「" + std::filesystem::path(g_helpFile).filename().string() +
@@ -81,6 +81,21 @@ void HelpWindow::Open() {
   Draw();
 }
 
+void HelpWindow::CloseHelp() {
+  Hide();
+  // The keys go back to the game's window, not to the bar that opened the help.
+  plat::Form* active = plat::ActiveForm();
+  if (active && !active->returnsActivation) return;
+  const auto& z = plat::ZOrder();
+  for (auto it = z.rbegin(); it != z.rend(); ++it) {
+    plat::Form* f = *it;
+    if (f != this && !f->returnsActivation && f->Visible() && f->Enabled()) {
+      f->Show();
+      return;
+    }
+  }
+}
+
 void HelpWindow::ScrollBy(int lines) {
   const int last = std::max(0, LineCount() - VisibleLines());
   const int top = std::clamp(top_ + lines, 0, last);
@@ -98,7 +113,7 @@ void HelpWindow::OnKeyDown(int keyCode, int) {
     case plat::key::Space: ScrollBy(VisibleLines()); break;
     case kKeyHome: ScrollBy(-LineCount()); break;
     case kKeyEnd: ScrollBy(LineCount()); break;
-    case plat::key::Esc: Hide(); break;
+    case plat::key::Esc: CloseHelp(); break;
     default: break;
   }
 }

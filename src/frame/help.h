@@ -37,6 +37,8 @@ class HelpWindow : public plat::Form {
   // Reads the recorded help file again and shows it from the top.
   void Open();
   void ScrollBy(int lines);
+  // Hides the window; the game's topmost window gets the keys again.
+  void CloseHelp();
   int TopLine() const { return top_; }
   int LineCount() const { return static_cast<int>(lines_.size()); }
   int VisibleLines() const;

@@ -55,6 +55,7 @@ uint32_t WaitForStepTick(uint32_t stepStart, uint32_t periodMs) {
 }
 
 void TypingPause() {
+  PresentNow();
   Backend& b = CurrentBackend();
   b.SleepUntil(b.NowMs() + kTypingPauseMs);
 }

@@ -97,9 +97,9 @@ void Control::ResetToDesign() {
 void Control::MouseDown(int x, int y, bool dbl) {
   pressed_ = true;
   if (onMouseDown) onMouseDown(x, y);
-  if (dbl && onDblClick) {
+  if (dbl) {  // the second press of a double-click gives DblClick, not Click
     pressed_ = false;
-    onDblClick();
+    if (onDblClick) onDblClick();
   }
 }
 void Control::MouseUp(int x, int y) {
@@ -327,6 +327,7 @@ Control* g_lastDownCtl = nullptr;
 double g_lastDownMs = -1e18;
 int g_lastDownX = 0, g_lastDownY = 0;
 Form* g_restoreAfterClick = nullptr;
+Form* g_downForm = nullptr;  // the window whose background took the last press
 inline constexpr double kDoubleClickMs = 500;
 
 Control* ControlAt(Form* f, int x, int y) {
@@ -351,6 +352,7 @@ void ForgetFormInput(Form* f) {
   if (g_capture && &g_capture->Owner() == f) g_capture = nullptr;
   if (g_lastDownCtl && &g_lastDownCtl->Owner() == f) g_lastDownCtl = nullptr;
   if (g_restoreAfterClick == f) g_restoreAfterClick = nullptr;
+  if (g_downForm == f) g_downForm = nullptr;
 }
 
 void DispatchInput(const InputEvent& in) {
@@ -407,6 +409,7 @@ void DispatchInput(const InputEvent& in) {
       g_lastDownX = in.x;
       g_lastDownY = in.y;
       g_capture = c;
+      g_downForm = c ? nullptr : f;
       if (c && c->enabled) c->MouseDown(in.x - f->ClientLeft() - c->left, in.y - f->ClientTop() - c->top, dbl);
       return;
     }
@@ -419,9 +422,10 @@ void DispatchInput(const InputEvent& in) {
       if (c) {
         Form& f = c->Owner();
         if (f.Loaded() && f.Enabled()) c->MouseUp(in.x - f.ClientLeft() - c->left, in.y - f.ClientTop() - c->top);
-      } else if (Form* f = FormAt(in.x, in.y); f && f->Enabled()) {
+      } else if (Form* f = FormAt(in.x, in.y); f && f == g_downForm && f->Enabled()) {
         f->OnClick();
       }
+      g_downForm = nullptr;
       // The bar gives the activation back without an Activate event.
       if (restore && restore->Visible() && restore->Enabled()) {
         wm.active = restore;

@@ -108,6 +108,15 @@ TEST_F(Controls, PictureBoxGetsMouseInItsOwnCoordinates) {
   EXPECT_EQ(mx, 10);
   EXPECT_EQ(my, 5);
   EXPECT_EQ(clicks, 1);
+  // The second press of a double-click is no second click.
+  ClickAt(70, 70, backend->NowMs() + 100);
+  WaitPumping(0.2);
+  EXPECT_EQ(clicks, 1);
+  // A press on the window's background released over the picture clicks nothing.
+  backend->InjectAt(backend->NowMs() + 600, Mouse(InputKind::MouseDown, f.ClientLeft() + 5, f.ClientTop() + 5));
+  backend->InjectAt(backend->NowMs() + 600, Mouse(InputKind::MouseUp, f.ClientLeft() + 70, f.ClientTop() + 70));
+  WaitPumping(0.7);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

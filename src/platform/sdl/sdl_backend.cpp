@@ -56,6 +56,11 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    // One 800x600 picture per frame: the software renderer over shared memory
+    // costs a quarter of the CPU that a software OpenGL does, and no more on
+    // a real display. The usual SDL environment variables still choose.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow("Parvelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesktopWidth,
                                kDesktopHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail();

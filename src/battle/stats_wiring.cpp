@@ -1,0 +1,10 @@
+#include "battle/stats_wiring.h"
+
+#include "battle/game_over.h"
+#include "battle/hero_stats.h"
+
+namespace game {
+
+void WireHeroStatsRules() { Stats().SetGameOverHook([] { GameOverSequence(); }); }
+
+}  // namespace game

@@ -1,0 +1,223 @@
+#include "field/main_f.h"
+
+#include "assets/pictures.h"
+#include "battle/battle_f.h"
+#include "battle/hero_stats.h"
+#include "battle/stats_wiring.h"
+#include "field/encounters.h"
+#include "field/field_views.h"
+#include "field/scene_view.h"
+#include "field/world_map.h"
+#include "frame/fenu_load.h"
+#include "frame/fenu_save.h"
+#include "frame/music_player.h"
+#include "frame/save_files.h"
+#include "frame/start.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/msgbox.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kViewSize = kTile * kViewCells;
+
+ViewContext WorldView(MainFWindow& w) {
+  ViewContext v;
+  WorldViewFromState(v);
+  v.strip = &w.Hikei.surface.Target();
+  v.kyara = &assets::Picture("Kyara");
+  v.kyaraK = &assets::Picture("KyaraK");
+  v.main = &w.Main.surface;
+  v.mainS = &w.MainS.surface;
+  return v;
+}
+
+// The hidden pictures of the window, with their backing images.
+void HiddenPicture(plat::PictureBox& p, const plat::Image* picture) {
+  p.visible = false;
+  p.designAutoRedraw = true;
+  if (picture) p.designPicture = *picture;
+}
+
+}  // namespace
+
+MainFWindow::MainFWindow()
+    : Form("MainF", kViewSize, kViewSize, plat::FrameStyle::FixedDialog, "マップ画面"),
+      Main(*this, "Main", 0, 0, kViewSize, kViewSize),
+      MainS(*this, "MainS", 0, 0, kTile * kBackCells, kTile * kBackCells),
+      Hikei(*this, "Hikei", 0, 0, 9 * kTile, kTile),
+      World(*this, "World", 0, 0, kWorldWidth, kWorldHeight),
+      WorldS(*this, "WorldS", 0, 0, kWorldWidth, kWorldHeight),
+      Timer1(*this, "Timer1", 1000, false) {
+  backColor = plat::Rgb(192, 192, 192);
+  keyPreview = true;
+  HiddenPicture(MainS, nullptr);
+  HiddenPicture(Hikei, &assets::Picture("MainF.Hikei"));
+  HiddenPicture(World, &assets::Picture("World"));
+  HiddenPicture(WorldS, nullptr);
+  Timer1.onTimer = [this] { IdlePanel(); };
+}
+
+void MainFWindow::Reset() {
+  Moving = 0;
+  for (plat::PictureBox* p : {&MainS, &Hikei, &World, &WorldS}) p->visible = false;
+  Main.surface.font = plat::FontSpec{"ＭＳ Ｐゴシック", 12, true};
+}
+
+void MainFWindow::DrawHero() {
+  DrawHeroSprite(Main.surface, G.WorldFacing, assets::Picture("Kyara"), assets::Picture("KyaraK"));
+}
+
+void MainFWindow::DrawMapView() { DrawRestingView(WorldView(*this)); }
+
+void MainFWindow::ScrollMapView(uint8_t frame) {
+  DrawStepFrame(WorldView(*this), frame);
+  DrawMinimapOverlay(Main.surface, World.surface, WorldS.surface, G.WorldPos, kWorldWidth);
+}
+
+// The first load: the random generator is seeded here and only here; a
+// failing step goes on with the next one.
+void MainFWindow::OnLoad() {
+  WireHeroStatsRules();
+  CentreOnScreen();
+  plat::Randomize(plat::Timer());
+  Timer1.SetEnabled(true);
+  if (MarkerSaysSaveExists()) {
+    AskToLoad();
+    return;
+  }
+  NewGameSteps(false);
+}
+
+void MainFWindow::OnActivate() {
+  DrawMapView();
+  G.WorldViewA = 5;
+  G.WorldViewB = 5;
+  G.InDungeon = 0;
+}
+
+void MainFWindow::OnKeyDown(int keyCode, int) {
+  if (G.BattleStarting || Moving) return;
+  int facing = 0;
+  long delta = 0;
+  switch (keyCode) {
+    case plat::key::Left: facing = 2; delta = -1; break;
+    case plat::key::Up: facing = 4; delta = -kWorldWidth; break;
+    case plat::key::Right: facing = 3; delta = 1; break;
+    case plat::key::Down: facing = 1; delta = kWorldWidth; break;
+    default: break;
+  }
+  bool moved = false;
+  if (facing != 0) {
+    G.LastMoveTime = plat::Timer();
+    G.WorldFacing = static_cast<uint8_t>(facing);
+    DrawHero();
+    if (keyCode == plat::key::Left && G.WorldPos == kWorldLeftTurnOnlyCell) return;
+    const long target = G.WorldPos + delta;
+    if (WorldWalkable(CellCode(G.WorldMap, target, kWorldWidth, kWorldHeight))) {
+      RunViewStep(
+          Moving,
+          [&] {
+            G.WorldPos = static_cast<int16_t>(target);  // a cell of the map: 0 to 29999
+            World.surface.Cls();
+          },
+          [&](int frame) { ScrollMapView(static_cast<uint8_t>(frame)); });
+      moved = true;
+    }
+  }
+  plat::Pump();
+  if (G.WorldPos == kWorldUltimateSpellCell) {
+    G.MagicLearned[20] = kTrue;
+    PlayMusic(G.MusicLearned, 0);
+    plat::Wait(2);
+    PlayMusic(G.MusicMap, 1);
+  }
+  if (moved) MapEncounterStep();
+}
+
+void MainFWindow::OnKeyPress(int ch) {
+  if (ch == 'D' || ch == 'd') AskToSave();
+}
+
+// The idle status panel: after 2 seconds without an arrow key, the hero's
+// values and the keys over the lower right of the view, redrawn every second.
+void MainFWindow::IdlePanel() {
+  if (!Visible()) return;
+  if (plat::SecondsSince(G.LastMoveTime) < 2) return;
+  plat::Surface& m = Main.surface;
+  m.drawMode = plat::MixMode::Merge;
+  const int th = m.TextHeight("あ");
+  m.FilledBox(200, kViewSize - 6 * th - 10, kViewSize, kViewSize, plat::Rgb(150, 150, 255));
+  m.foreColor = plat::Rgb(255, 100, 100);
+  m.font.points = 12;
+  m.currentY = kViewSize - 6 * th - 5;
+  const HeroStats& s = Stats();
+  auto line = [&m](const std::string& text) {
+    m.currentX = 205;
+    m.Print(text);
+  };
+  line("HP:" + s.Text(Stat::Hp) + "/" + s.Text(Stat::HpM));
+  line("MP:" + s.Text(Stat::Mp) + "/" + s.Text(Stat::MpM));
+  line("経験値:" + s.Text(Stat::Sc) + "/" + s.Text(Stat::ScM));
+  m.currentY += th;
+  line("キー操作:");
+  line("A=Item S=Magic D=Save");
+}
+
+// StartNewGame from its first step; the window's first load leaves
+// LoadingGame alone.
+void MainFWindow::NewGameSteps(bool resetLoading) {
+  ReadWorldMap();
+  Show();
+  PlayMusic(G.MusicMap, 1);
+  G.WorldPos = NewGame::WorldPos;
+  G.WorldFacing = NewGame::WorldFacing;
+  G.EncounterSteps = static_cast<int16_t>(plat::Int(40 * plat::Rnd() + NewGame::EncounterStepsMin));
+  G.MaxShots = NewGame::MaxShots;
+  G.EnemyLevel = NewGame::EnemyLevel;
+  if (resetLoading) G.LoadingGame = 0;
+  for (uint8_t& n : G.ItemCount) n = 0;
+  for (int16_t& f : G.MagicLearned) f = 0;
+  for (uint8_t& d : G.DropItem) d = NoDrop;
+  G.ItemCount[NewGame::CandyItemId] = NewGame::CandyCount;
+  ApplyWorldPatches(false);
+  // The battle window holds the hero's statistics; loaded, never shown here.
+  BattleF().Load();
+}
+
+// The save question of the first load: Yes opens the load window, No leaves
+// the new game to the prologue.
+void MainFWindow::AskToLoad() {
+  if (plat::MsgBox("セーブデータがあります。ロードしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) {
+    ShowLoadScreen();
+    Hide();
+    return;
+  }
+  Hide();
+  G.NewGameAfterPrologue = kTrue;
+  Start().Load();
+}
+
+void MainFWindow::AskToSave() {
+  if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) ShowSaveScreen();
+}
+
+// The world window's encounter step: the countdown, and the battle when it
+// runs out.
+void MapEncounterStep() { BattleStartSequence(BattleStarter::World, MainF(), MainF().Main.surface); }
+
+MainFWindow& MainF() {
+  static MainFWindow window;
+  return window;
+}
+
+void StartNewGame() {
+  WireHeroStatsRules();
+  MainF().NewGameSteps(true);
+}
+
+}  // namespace game

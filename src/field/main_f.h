@@ -1,0 +1,55 @@
+// The world map window `MainF`: the hub of the game. Its first load asks
+// whether to load a save or starts a new game; the arrow keys walk the world
+// map, the idle panel shows the hero's values after 2 seconds at rest, and
+// each step lays the minimap over the lower left of the view.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/forms.h"
+
+namespace game {
+
+class MainFWindow : public plat::Form {
+ public:
+  MainFWindow();
+
+  // The resting view of the world map (every activation and every redraw).
+  void DrawMapView();
+  // One frame (1 or 2) of a step, after WorldPos has moved.
+  void ScrollMapView(uint8_t frame);
+
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnKeyDown(int keyCode, int shift) override;
+  void OnKeyPress(int ch) override;
+
+  // The step flag: set while a two-frame step runs.
+  int16_t Moving = 0;
+
+  plat::PictureBox Main;    // the visible view, 400 by 400
+  plat::PictureBox MainS;   // hidden back surface, 480 by 480
+  plat::PictureBox Hikei;   // the world TileStrip, tiles 0 to 8
+  plat::PictureBox World;   // hidden minimap, one pixel per world cell
+  plat::PictureBox WorldS;  // hidden plate under the minimap
+  plat::TimerControl Timer1;  // 1000 ms: the idle status panel
+
+ protected:
+  void Reset() override;
+
+ private:
+  friend void StartNewGame();
+  void IdlePanel();
+  void DrawHero();
+  void AskToLoad();
+  void AskToSave();
+  void NewGameSteps(bool resetLoading);
+};
+
+MainFWindow& MainF();
+
+// A new game on the world map (also called by the prologue when the player
+// declined loading a save).
+void StartNewGame();
+
+}  // namespace game

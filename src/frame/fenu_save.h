@@ -1,0 +1,42 @@
+// The save window `FenuSave`: three slot buttons and a cancel button over
+// the world map. A slot button asks, writes the slot's record and summary
+// files, shows the slot's new caption and the result, then writes the marker
+// file and closes the window. A click on the background opens the load
+// window over it.
+#pragma once
+
+#include <string>
+
+#include "platform/forms.h"
+
+namespace game {
+
+class FenuSaveWindow : public plat::Form {
+ public:
+  FenuSaveWindow();
+
+  // The slot buttons 1 to 3 (nullptr for any other number).
+  plat::Button* SlotButton(int slot);
+
+  void OnLoad() override;   // centred on the screen
+  void OnClick() override;  // the background: FenuLoad shown as it is
+
+  // The click on a slot button: the question and, on Yes, the save.
+  void SaveClick(int slot);
+
+  plat::Button Sav1, Sav2, Sav3;  // "SAVE1:なし" ... at design
+  plat::Button Command1;          // "キャンセル": closes, writes nothing
+};
+
+FenuSaveWindow& FenuSave();
+
+// The world map's D key after its "セーブしますか？" was answered Yes: the
+// captions of Sav1 to Sav3 from the three summary files, then FenuSave shown.
+void ShowSaveScreen();
+
+// The message shown instead of "セーブしました。" when a file could not be
+// written (the previous save of the slot is still intact then).
+inline constexpr const char* kSaveFailedText =
+    "セーブできませんでした。ファイルに書き込めません。";
+
+}  // namespace game
