@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "field/main_f.h"
 #include "field/world_map.h"
 #include "frame/fenu_load.h"
 #include "frame/fenu_save.h"
 #include "frame/save_files.h"
+#include "frame/time_f.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -60,6 +62,12 @@ class SaveWindows : public ::testing::Test {
     G.MusicLevelUp = "LvUp.mid";
     Stats().SetLevelUpHook([this](int) { ++levelUps_; });
     plat::InstallAudioBackend(&audio_);
+    // The window objects exist before a script names them.
+    (void)MainF();
+    (void)BattleF();
+    (void)TimeF();
+    (void)FenuSave();
+    (void)FenuLoad();
     ASSERT_TRUE(plat::files::WriteTaggedString(kWorldMapFile, std::string(kWorldWidth * kWorldHeight, '0')));
     dumpHook_ = [] {
       json j;
