@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "field/scene_view.h"
 #include "platform/clock.h"
@@ -65,6 +66,7 @@ class WorldWindow : public field_test::WorldFolder {
   }
   void TearDown() override {
     MainF().Unload();
+    game::BattleF().Unload();
     WorldFolder::TearDown();
   }
   // A new game on a map of grass with the given cells; its activation drawn.
@@ -85,6 +87,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   G.MagicLearned[3] = game::kTrue;
   G.DropItem[4] = 0;
   G.LoadingGame = game::kTrue;  // left alone by the first load
+  game::BattleF().Unload();
+  ASSERT_FALSE(game::BattleF().Loaded());
   NewGame(Grass());
   EXPECT_TRUE(MainF().Visible());
   EXPECT_TRUE(MainF().Active());
@@ -104,6 +108,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   EXPECT_EQ(G.WorldViewA, 5);
   EXPECT_EQ(G.WorldViewB, 5);
   EXPECT_EQ(G.InDungeon, 0);
+  EXPECT_TRUE(game::BattleF().Loaded());
+  EXPECT_FALSE(game::BattleF().Visible());
   ExpectRestingView(4606);
   G.LoadingGame = 0;
 }
@@ -119,19 +125,25 @@ TEST_F(WorldWindow, StartNewGameResetsLoadingGame) {
   ExpectRestingView(4606);
 }
 
-TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndNoLeavesTheWindowHiddenForThePrologue) {
-  ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
-  PutWorld(Grass());
-  MainF().Load();
-  plat::Pump();
-  ASSERT_EQ(plat::MsgLog().size(), 1u);
-  EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
-  EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
-  EXPECT_TRUE(MainF().Loaded());
-  EXPECT_FALSE(MainF().Visible());
-  EXPECT_EQ(G.NewGameAfterPrologue, game::kTrue);
-  EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
-  EXPECT_EQ(G.WorldPos, 0);
+TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndLeavesTheWindowHidden) {
+  for (plat::MsgAnswer a : {plat::MsgAnswer::No, plat::MsgAnswer::Yes}) {
+    answer = a;
+    plat::ClearMsgLog();
+    G.NewGameAfterPrologue = 0;
+    ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
+    PutWorld(Grass());
+    MainF().Load();
+    plat::Pump();
+    ASSERT_EQ(plat::MsgLog().size(), 1u);
+    EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
+    EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
+    EXPECT_TRUE(MainF().Loaded());
+    EXPECT_FALSE(MainF().Visible());
+    EXPECT_EQ(G.NewGameAfterPrologue, a == plat::MsgAnswer::No ? game::kTrue : 0);
+    EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
+    EXPECT_EQ(G.WorldPos, 0);
+    MainF().Unload();
+  }
 }
 
 TEST_F(WorldWindow, ARightStepDrawsTwoFramesFromTheirCornersAndTheMinimap) {
@@ -231,6 +243,18 @@ TEST_F(WorldWindow, AnyKeyOn16850LearnsTheUltimateSpellAndHoldsTwoSeconds) {
   G.WorldPos = 16851;
   Key('X');
   EXPECT_LT(plat::TickCount() - t2, 2000u);
+}
+
+// A second arrow delivered by the step's own pump finds Moving set and is dropped.
+TEST_F(WorldWindow, AnArrowDuringAStepIsDropped) {
+  NewGame(Grass());
+  backend->Inject(KeyDown(plat::key::Right));
+  backend->Inject(KeyDown(plat::key::Down));
+  plat::Pump();
+  EXPECT_EQ(G.WorldPos, 4607);
+  EXPECT_EQ(G.WorldFacing, 3);
+  Key(plat::key::Down);
+  EXPECT_EQ(G.WorldPos, 4807);
 }
 
 TEST_F(WorldWindow, KeysAreIgnoredWhileABattleIsSetUp) {

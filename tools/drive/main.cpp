@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "app/register_game.h"
+#include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
 
@@ -76,8 +78,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parvelin-drive: %s\n", error.c_str());
     return 64;
   }
+  // The music player and the sound library record what they are told.
+  plat::headless::AudioLog audio;
+  plat::InstallAudioBackend(&audio);
   RegisterGame();
   const int code = driver.Run(plat::ProgramEntry());
+  plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());
   return code;
 }

@@ -1,0 +1,57 @@
+// The title window `Title`: the title picture with the opening music. Three
+// seconds after it is first shown it runs the staff roll once; the key s (or
+// S) leaves it at any moment, to the world map's load question when a save
+// exists, otherwise to the prologue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+
+namespace game {
+
+// One page of the staff roll: its lines (empty lines are part of the layout)
+// and the canvas font size set for it (0: the size stays as it was).
+struct StaffPage {
+  std::vector<std::string> lines;
+  double points = 0;
+};
+
+// The ten pages, page 1 first.
+const std::vector<StaffPage>& StaffPages();
+
+inline constexpr const char* kTitleCaption = "Opening  [s}キーでスキップ";
+
+class TitleWindow : public plat::Form {
+ public:
+  TitleWindow();
+
+  // The staff roll: dims the title, fades the ten pages in and out over it
+  // and brightens it again. Returns at once at any test after s or S.
+  void Staff();
+
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnKeyPress(int ch) override;
+
+  plat::PictureBox Picture1;  // the shown title picture
+  plat::PictureBox Picture2;  // hidden canvas with a backing image
+
+  int16_t StaffShown = 0;     // flag: the first activation has happened
+  int16_t SkipRequested = 0;  // flag: s or S was pressed
+
+ protected:
+  void Reset() override;
+
+ private:
+  bool Skipped() const { return SkipRequested != 0; }
+  void Present();             // canvas onto Picture1, then one pump
+  void RestoreDimmed(int grey);
+  void DrawPageFrame(const StaffPage& page, plat::Color text, plat::Color bar, double barFraction);
+};
+
+TitleWindow& Title();
+
+}  // namespace game
