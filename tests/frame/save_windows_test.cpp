@@ -39,8 +39,9 @@ using nlohmann::json;
 using plat::files::Bytes;
 
 // A program folder of grass with the three slots empty, the game state and
-// the hero as at program start, a recording audio backend, and a level-up
-// hook that counts. Everything is put back afterwards.
+// the hero as at program start, and a recording audio backend (a level-up
+// plays its piece once the battle window has hung it on the statistics).
+// Everything is put back afterwards.
 class SaveWindows : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,7 +61,6 @@ class SaveWindows : public ::testing::Test {
     Stats() = HeroStats{};
     G.MusicMap = "Map.mid";
     G.MusicLevelUp = "LvUp.mid";
-    Stats().SetLevelUpHook([this](int) { ++levelUps_; });
     plat::InstallAudioBackend(&audio_);
     // The window objects exist before a script names them.
     (void)MainF();
@@ -108,6 +108,12 @@ class SaveWindows : public ::testing::Test {
     for (const auto& w : dump["windows"])
       if (w["name"] == name) return w;
     throw std::runtime_error("no window " + name);
+  }
+  // Whether the level-up piece was ever played.
+  bool LevelUpPlayed() const {
+    for (const std::string& line : audio_.Log())
+      if (line == "FileName LvUp.mid") return true;
+    return false;
   }
   static std::vector<std::string> Texts(const json& dump) {
     std::vector<std::string> t;
@@ -214,7 +220,6 @@ class SaveWindows : public ::testing::Test {
   std::unique_ptr<HeroStats> oldStats_;
   plat::headless::AudioLog audio_;
   std::function<std::string()> dumpHook_;
-  int levelUps_ = 0;
 };
 
 // The buttons and their order, the questions, the message and the files.
@@ -293,7 +298,6 @@ TEST_F(SaveWindows, LoadBringsTheSavedGameBackWithoutLevelUps) {
   const std::vector<std::string> savedStats = StatTexts();
   ASSERT_GT(Stats().Value(Stat::Sc), Stats().Value(Stat::ScM));
   SetUpOtherGame();
-  levelUps_ = 0;
 
   const std::string script =
       "key y\n"  // "セーブデータがあります。ロードしますか？"
@@ -322,7 +326,6 @@ TEST_F(SaveWindows, LoadBringsTheSavedGameBackWithoutLevelUps) {
 
   EXPECT_EQ(SavedMembers(), savedMembers);
   EXPECT_EQ(StatTexts(), savedStats);  // Hp 131 above the running game's HpM 30 kept
-  EXPECT_EQ(levelUps_, 0);
   EXPECT_EQ(G.LoadingGame, 0);
   for (uint8_t d : G.DropItem) EXPECT_EQ(d, NoDrop);
   ASSERT_EQ(G.WorldMap.size(), size_t{kWorldWidth * kWorldHeight});
@@ -335,7 +338,7 @@ TEST_F(SaveWindows, LoadBringsTheSavedGameBackWithoutLevelUps) {
   for (const std::string& line : audio_.Log())
     if (line.rfind("FileName ", 0) == 0) piece = line.substr(9);
   EXPECT_EQ(piece, "Map.mid");
-  for (const std::string& line : audio_.Log()) EXPECT_EQ(line.find("LvUp"), std::string::npos) << line;
+  EXPECT_FALSE(LevelUpPlayed());
 }
 
 // Every question answered No, and the cancel button: nothing is written and
@@ -417,7 +420,7 @@ TEST_F(SaveWindows, BackgroundClickOpensTheLoadWindowWithEmptyCaptions) {
   EXPECT_TRUE(Window(after, "MainF")["visible"].get<bool>());
   EXPECT_EQ(SavedMembers(), savedMembers);
   EXPECT_EQ(StatTexts(), savedStats);
-  EXPECT_EQ(levelUps_, 0);
+  EXPECT_FALSE(LevelUpPlayed());
 }
 
 // A write that fails is reported, the window stays open, and the slot's
@@ -488,7 +491,7 @@ TEST_F(SaveWindows, DamagedFilesInEverySlotNeverCrash) {
     for (int slot = 1; slot <= 3; ++slot) {
       const Case& c = cases[first + slot - 1];
       SCOPED_TRACE(c.what);
-      levelUps_ = 0;
+      audio_.ClearLog();
       Run("until visible FenuLoad within 1\nanswer yes\nanswer ok\nclick FenuLoad.Lod" + std::to_string(slot) +
               "\nwait 1\ndump " + DumpPath("d.json") + "\n",
           [] {
@@ -520,7 +523,7 @@ TEST_F(SaveWindows, DamagedFilesInEverySlotNeverCrash) {
       EXPECT_LE(Stats().Value(Stat::Hp), Stats().Value(Stat::HpM));
       EXPECT_FALSE(Stats().InGameOver());
       EXPECT_EQ(G.DropItem[0], NoDrop);
-      EXPECT_EQ(levelUps_, 0);
+      EXPECT_FALSE(LevelUpPlayed());
     }
   }
 }
