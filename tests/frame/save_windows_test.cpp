@@ -307,10 +307,7 @@ TEST_F(SaveWindows, LoadBringsTheSavedGameBackWithoutLevelUps) {
       "click FenuLoad.Lod3\n"
       "until active MainF within 2\n"
       "dump " + DumpPath("after.json") + "\n";
-  Run(script, [] {
-    MainF().Load();
-    if (!FenuLoad().Visible()) ShowLoadScreen();
-  });
+  Run(script, [] { MainF().Load(); });  // its load question opens the load window
 
   const json open = Read("open.json");
   EXPECT_EQ(open["game"]["lod"], json({"SAVE1:なし", "SAVE2:なし", "SAVE3:HP131/140 MP41/60 Lv-8 Time=1:12:1"}));
