@@ -283,6 +283,23 @@ TEST_F(WorldWindow, AnArrowDuringAStepIsDropped) {
   EXPECT_EQ(G.WorldPos, 4807);
 }
 
+// At the map's corners and beyond it every arrow only turns the hero once the
+// target lies outside the map; the views draw and return.
+TEST_F(WorldWindow, ArrowsAtAndBeyondTheEdgesNeverLeaveTheMap) {
+  NewGame(Grass());
+  struct Case { int16_t pos; int key; int16_t after; };
+  const Case cases[] = {{0, plat::key::Up, 0},          {0, plat::key::Left, 0},        {0, plat::key::Right, 1},
+                        {29999, plat::key::Down, 29999}, {29999, plat::key::Right, 29999},
+                        {29850, plat::key::Down, 29850}, {-5, plat::key::Right, -5},    {32767, plat::key::Left, 32767}};
+  for (const Case& c : cases) {
+    G.WorldPos = c.pos;
+    MainF().DrawMapView();
+    Key(c.key);
+    EXPECT_EQ(G.WorldPos, c.after) << "from " << c.pos << " key " << c.key;
+    EXPECT_EQ(MainF().Moving, 0);
+  }
+}
+
 TEST_F(WorldWindow, KeysAreIgnoredWhileABattleIsSetUp) {
   NewGame(Grass());
   G.BattleStarting = game::kTrue;
