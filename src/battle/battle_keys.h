@@ -13,6 +13,10 @@
 
 namespace game {
 
+// When the last shot was fired (seconds since midnight; 0 at the start): a
+// value of the battle window.
+extern float LastFireKeyTime;
+
 // Enter: one shot from the first free slot below MaxShots, at most one every
 // 0.1 seconds, with the power of the current attack readiness.
 void FireShot();

@@ -23,10 +23,9 @@ namespace {
 constexpr int kEnemyShotSlots = 50;
 constexpr int kDropSlots = 10;
 
-// When the last shot was fired (a value of the battle window).
-float lastFireKeyTime = 0;
-
 }  // namespace
+
+float LastFireKeyTime = 0;
 
 void BattleKeyDown(int keyCode, int shift) {
   if (G.HeroState == 2 || G.InputLocked == kTrue || G.GameOver == kTrue) return;
@@ -63,21 +62,25 @@ void BattleKeyPress(int ch) {
 }
 
 void FireShot() {
-  if (plat::SecondsSince(lastFireKeyTime) < 0.1) return;
+  if (plat::SecondsSince(LastFireKeyTime) < 0.1) return;
   const int slots = std::min<int>(G.MaxShots, 50);
   int q = 0;
   while (q < slots && G.ShotDir[q] != 0) ++q;
   if (q == slots) return;
   const float now = plat::Timer();
-  lastFireKeyTime = now;
+  LastFireKeyTime = now;
   SoundPlay(G.SndShot);
   G.ShotX[q] = static_cast<int16_t>(G.HeroX + 15);
   G.ShotY[q] = static_cast<int16_t>(G.HeroY + 15);
   // Before the first arrow key the hero counts as facing down.
   G.ShotDir[q] = G.HeroFacing >= 1 && G.HeroFacing <= 4 ? G.HeroFacing : 1;
   G.LastShotTime = now;
-  G.ShotPower[q] = plat::CheckedInt16(
-      plat::Int(static_cast<double>(Stats().Value(Stat::Kou)) * G.AttackReadiness / 100));
+  // A power beyond 16 bits is a failing statement: the handler skips it.
+  try {
+    G.ShotPower[q] = plat::CheckedInt16(
+        plat::Int(static_cast<double>(Stats().Value(Stat::Kou)) * G.AttackReadiness / 100));
+  } catch (const plat::VbError&) {
+  }
   plat::Pump();
 }
 

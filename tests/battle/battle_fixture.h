@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "../platform/fixture.h"
@@ -44,7 +45,7 @@ class BattleDesk : public plat_test::Headless {
     plat::InstallAudioBackend(&audio);
     randoms.clear();
     plat::SetRandomSource([this] {
-      if (randoms.empty()) return 0.5;
+      if (randoms.empty()) return fallback ? fallback() : 0.5;
       const double r = randoms.front();
       randoms.pop_front();
       return r;
@@ -68,7 +69,8 @@ class BattleDesk : public plat_test::Headless {
   plat::Color At(int x, int y) const { return game::BattleF().Main.surface.Pixel(x, y); }
 
   plat::headless::AudioLog audio;
-  std::deque<double> randoms;  // numbers the generator gives next (then 0.5)
+  std::deque<double> randoms;  // numbers the generator gives next
+  std::function<double()> fallback;  // then these (none: 0.5 each)
 };
 
 }  // namespace battle_test

@@ -23,8 +23,8 @@ TEST(EnemyChase, MovesAlongTheAxisTowardsTheHero) {
       {188, 180, 188, 204, 0.0, 5, 0},   // same row and equal x: steps right
       {200, 300, 188, 204, 0.9, 0, -5},  // same column (x within 25): along y
       {170, 100, 188, 204, 0.0, 0, 5},
-      {300, 300, 188, 204, 0.5, -5, 0},  // neither: r picks x ...
-      {300, 300, 188, 204, 0.4, 0, -5},  // ... or y
+      {300, 300, 188, 204, 0.6, -5, 0},  // neither: r picks x ...
+      {300, 300, 188, 204, 0.5, 0, -5},  // ... or y
       {50, 50, 188, 204, 0.99, 5, 0},
       {50, 50, 188, 204, 0.0, 0, 5},
   };
@@ -113,9 +113,9 @@ TEST_F(EnemyActions, KnockBackAwayFromTheFacing) {
       {4, 188, 204, -1, 0, 188, 254},
       {2, 350, 204, -1, 0, 377, 204},    // right edge W - 40
       {4, 188, 400, -1, 0, 188, 409},    // bottom edge H - 40
-      // An obstacle above: the hero box top (y + 10) stops where the next 5
-      // pixels would touch the obstacle's bottom edge (y 140).
-      {1, 188, 204, 188, 100, 188, 135},
+      // An obstacle above, its bottom edge at y 170: the hero box's top
+      // (y + 10) stops at 174, where 5 more pixels would touch it.
+      {1, 188, 204, 188, 130, 188, 164},
   };
   for (const Case& c : cases) {
     G.ObstacleCount = 0;

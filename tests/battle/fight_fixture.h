@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/battle_f.h"
+#include "battle/battle_keys.h"
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
 #include "battle/level_up.h"
@@ -77,7 +78,10 @@ class BattleTest : public ::testing::Test {
     G.SndShot = 12;
     G.SndEnemyHit = 13;
     G.MaxShots = 1;
+    LastFireKeyTime = 0;
     G.HeroFacing = 1;
+    G.HeroX = 188;  // the battle's start
+    G.HeroY = 204;
     G.HeroState = 1;
     for (uint8_t& d : G.DropItem) d = NoDrop;
     Stats() = HeroStats{};

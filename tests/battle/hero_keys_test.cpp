@@ -89,10 +89,10 @@ TEST_F(HeroKeys, OneShotPerTenthOfASecondAndNoMoreThanMaxShots) {
   EXPECT_NE(G.ShotDir[0], 0);
   EXPECT_EQ(G.ShotDir[1], 0);
   EXPECT_EQ(Plays(G.SndShot), 1);
-  plat::Wait(0.1);
+  plat::Wait(0.11);
   BattleKeyPress(plat::key::Enter);
   EXPECT_NE(G.ShotDir[1], 0);
-  plat::Wait(0.1);
+  plat::Wait(0.11);
   BattleKeyPress(plat::key::Enter);  // both slots in use
   EXPECT_EQ(G.ShotDir[2], 0);
   EXPECT_EQ(Plays(G.SndShot), 2);

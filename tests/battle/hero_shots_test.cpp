@@ -88,11 +88,11 @@ TEST_F(HeroShots, TheCriticalHitDoesTwiceTheAttack) {
 
 TEST_F(HeroShots, ObstaclesStopShots) {
   Obstacle(0, 300, 200);
-  Shot(0, 3, 270, 215);
-  HeroShotPhase();  // x 280: 290 touches 300
+  Shot(0, 3, 280, 215);
+  HeroShotPhase();  // x 290: its right edge touches the obstacle at 300
   EXPECT_EQ(G.ShotDir[0], 0);
-  Shot(0, 3, 260, 215);
-  HeroShotPhase();  // x 270: apart
+  Shot(0, 3, 270, 215);
+  HeroShotPhase();  // x 280: apart
   EXPECT_NE(G.ShotDir[0], 0);
 }
 

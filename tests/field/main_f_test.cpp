@@ -201,6 +201,32 @@ TEST_F(WorldWindow, AStepTowardWaterOrMountainOnlyTurnsTheHero) {
   }
 }
 
+// The game's own world map: the start on the beach, water to its left, and a
+// mountain somewhere next to walkable land.
+TEST_F(WorldWindow, OnTheGamesMapTheStartFacesDownAndWaterAndMountainsOnlyTurn) {
+  std::string world = plat::files::ReadTaggedString(std::string(PARVELIN_GAME_DIR) + "/mainmap.mdt");
+  ASSERT_EQ(world.size(), 30000u);
+  NewGame(world);
+  EXPECT_EQ(G.WorldPos, 4606);
+  EXPECT_EQ(G.WorldFacing, 1);
+  EXPECT_EQ(G.ItemCount[0], 3);
+  ExpectRestingView(4606);
+  ASSERT_EQ(G.WorldMap[4605], '1');
+  Key(plat::key::Left);
+  EXPECT_EQ(G.WorldPos, 4606);
+  EXPECT_EQ(G.WorldFacing, 2);
+  long at = -1;
+  for (long c = 1400; c < 29000 && at < 0; ++c)
+    if (game::WorldWalkable(G.WorldMap[c] - '0') && G.WorldMap[c] != '6' && G.WorldMap[c] != '8' && G.WorldMap[c] != '7' &&
+        G.WorldMap[c - 200] == '2')
+      at = c;
+  ASSERT_GE(at, 0) << "a mountain above walkable land";
+  G.WorldPos = static_cast<int16_t>(at);
+  Key(plat::key::Up);
+  EXPECT_EQ(G.WorldPos, at);
+  EXPECT_EQ(G.WorldFacing, 4);
+}
+
 // Whether a key handler pumps shows in a key queued behind it: a pump inside
 // the handler delivers it at once.
 TEST_F(WorldWindow, LeftOn1005TurnsTheHeroAndDoesNothingElse) {
