@@ -104,4 +104,12 @@ void AddPopup(int32_t value, int32_t x, int32_t y, int16_t kind);
 // BtHikei1 to BtHikei10.
 void SetBattleBackground(int number);
 
+// Scatters 1 to 5 obstacles away from the hero's start box (rocks in a
+// dungeon, by BattleTerrain on the world map) and draws them once onto Main.
+// Needs InDungeon and BattleTerrain set and the battle window shown.
+void PlaceBattleObstacles();
+
+// The handle the sound device is opened for at a battle start.
+int32_t BattleWindowHandle();
+
 }  // namespace game

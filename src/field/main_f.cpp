@@ -1,14 +1,18 @@
 #include "field/main_f.h"
 
 #include "assets/pictures.h"
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
 #include "field/field_views.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
+#include "frame/fenu_load.h"
+#include "frame/fenu_save.h"
 #include "frame/music_player.h"
 #include "frame/save_files.h"
+#include "frame/start.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
@@ -181,22 +185,30 @@ void MainFWindow::NewGameSteps(bool resetLoading) {
   for (uint8_t& d : G.DropItem) d = NoDrop;
   G.ItemCount[NewGame::CandyItemId] = NewGame::CandyCount;
   ApplyWorldPatches(false);
+  // The battle window holds the hero's statistics; loaded, never shown here.
+  BattleF().Load();
 }
 
 // The save question of the first load: Yes opens the load window, No leaves
 // the new game to the prologue.
 void MainFWindow::AskToLoad() {
   if (plat::MsgBox("セーブデータがあります。ロードしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) {
+    ShowLoadScreen();
     Hide();
     return;
   }
   Hide();
   G.NewGameAfterPrologue = kTrue;
+  Start().Load();
 }
 
 void MainFWindow::AskToSave() {
-  if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) != plat::MsgAnswer::Yes) return;
+  if (plat::MsgBox("セーブしますか？", plat::MsgButtons::YesNo) == plat::MsgAnswer::Yes) ShowSaveScreen();
 }
+
+// The world window's encounter step: the countdown, and the battle when it
+// runs out.
+void MapEncounterStep() { BattleStartSequence(BattleStarter::World, MainF(), MainF().Main.surface); }
 
 MainFWindow& MainF() {
   static MainFWindow window;

@@ -29,12 +29,19 @@ class HelpWindow : public plat::Form {
  public:
   HelpWindow();
   HelpPage Page;           // the text, drawn from the current top line
+  plat::Button PageUp;     // "▲": a page back
+  plat::Button PageDown;   // "▼": a page on
   plat::Button Close;      // "閉じる"
+  // Opened from the bar's button, the window takes the keys once the click
+  // is over (the bar hands the activation back when its click ends).
+  plat::TimerControl TakeKeys;
   void OnLoad() override;
   void OnKeyDown(int keyCode, int shift) override;
   // Reads the recorded help file again and shows it from the top.
   void Open();
   void ScrollBy(int lines);
+  // Hides the window; the game's topmost window gets the keys again.
+  void CloseHelp();
   int TopLine() const { return top_; }
   int LineCount() const { return static_cast<int>(lines_.size()); }
   int VisibleLines() const;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "field/scene_view.h"
 #include "platform/clock.h"
@@ -65,6 +66,7 @@ class WorldWindow : public field_test::WorldFolder {
   }
   void TearDown() override {
     MainF().Unload();
+    game::BattleF().Unload();
     WorldFolder::TearDown();
   }
   // A new game on a map of grass with the given cells; its activation drawn.
@@ -85,6 +87,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   G.MagicLearned[3] = game::kTrue;
   G.DropItem[4] = 0;
   G.LoadingGame = game::kTrue;  // left alone by the first load
+  game::BattleF().Unload();
+  ASSERT_FALSE(game::BattleF().Loaded());
   NewGame(Grass());
   EXPECT_TRUE(MainF().Visible());
   EXPECT_TRUE(MainF().Active());
@@ -104,6 +108,8 @@ TEST_F(WorldWindow, FirstLoadWithoutASaveStartsANewGameAtTheBeach) {
   EXPECT_EQ(G.WorldViewA, 5);
   EXPECT_EQ(G.WorldViewB, 5);
   EXPECT_EQ(G.InDungeon, 0);
+  EXPECT_TRUE(game::BattleF().Loaded());
+  EXPECT_FALSE(game::BattleF().Visible());
   ExpectRestingView(4606);
   G.LoadingGame = 0;
 }
@@ -119,19 +125,25 @@ TEST_F(WorldWindow, StartNewGameResetsLoadingGame) {
   ExpectRestingView(4606);
 }
 
-TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndNoLeavesTheWindowHiddenForThePrologue) {
-  ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
-  PutWorld(Grass());
-  MainF().Load();
-  plat::Pump();
-  ASSERT_EQ(plat::MsgLog().size(), 1u);
-  EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
-  EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
-  EXPECT_TRUE(MainF().Loaded());
-  EXPECT_FALSE(MainF().Visible());
-  EXPECT_EQ(G.NewGameAfterPrologue, game::kTrue);
-  EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
-  EXPECT_EQ(G.WorldPos, 0);
+TEST_F(WorldWindow, ASaveMarkerAsksToLoadAndLeavesTheWindowHidden) {
+  for (plat::MsgAnswer a : {plat::MsgAnswer::No, plat::MsgAnswer::Yes}) {
+    answer = a;
+    plat::ClearMsgLog();
+    G.NewGameAfterPrologue = 0;
+    ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", "ファイルはあります。"));
+    PutWorld(Grass());
+    MainF().Load();
+    plat::Pump();
+    ASSERT_EQ(plat::MsgLog().size(), 1u);
+    EXPECT_EQ(plat::MsgLog()[0].text, "セーブデータがあります。ロードしますか？");
+    EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::YesNo);
+    EXPECT_TRUE(MainF().Loaded());
+    EXPECT_FALSE(MainF().Visible());
+    EXPECT_EQ(G.NewGameAfterPrologue, a == plat::MsgAnswer::No ? game::kTrue : 0);
+    EXPECT_TRUE(G.WorldMap.empty()) << "no new game yet";
+    EXPECT_EQ(G.WorldPos, 0);
+    MainF().Unload();
+  }
 }
 
 TEST_F(WorldWindow, ARightStepDrawsTwoFramesFromTheirCornersAndTheMinimap) {
@@ -187,6 +199,32 @@ TEST_F(WorldWindow, AStepTowardWaterOrMountainOnlyTurnsTheHero) {
     EXPECT_EQ(CountChanged(before, after, true), 0) << "only the hero's cell is redrawn, key " << c.key;
     MainF().Unload();
   }
+}
+
+// The game's own world map: the start on the beach, water to its left, and a
+// mountain somewhere next to walkable land.
+TEST_F(WorldWindow, OnTheGamesMapTheStartFacesDownAndWaterAndMountainsOnlyTurn) {
+  std::string world = plat::files::ReadTaggedString(std::string(PARVELIN_GAME_DIR) + "/mainmap.mdt");
+  ASSERT_EQ(world.size(), 30000u);
+  NewGame(world);
+  EXPECT_EQ(G.WorldPos, 4606);
+  EXPECT_EQ(G.WorldFacing, 1);
+  EXPECT_EQ(G.ItemCount[0], 3);
+  ExpectRestingView(4606);
+  ASSERT_EQ(G.WorldMap[4605], '1');
+  Key(plat::key::Left);
+  EXPECT_EQ(G.WorldPos, 4606);
+  EXPECT_EQ(G.WorldFacing, 2);
+  long at = -1;
+  for (long c = 1400; c < 29000 && at < 0; ++c)
+    if (game::WorldWalkable(G.WorldMap[c] - '0') && G.WorldMap[c] != '6' && G.WorldMap[c] != '8' && G.WorldMap[c] != '7' &&
+        G.WorldMap[c - 200] == '2')
+      at = c;
+  ASSERT_GE(at, 0) << "a mountain above walkable land";
+  G.WorldPos = static_cast<int16_t>(at);
+  Key(plat::key::Up);
+  EXPECT_EQ(G.WorldPos, at);
+  EXPECT_EQ(G.WorldFacing, 4);
 }
 
 // Whether a key handler pumps shows in a key queued behind it: a pump inside

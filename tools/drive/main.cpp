@@ -8,9 +8,12 @@
 #include <system_error>
 
 #include "app/register_game.h"
+#include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
+#include "state/game_state.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +40,13 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
     const fs::path to = dir / e.path().filename();
     if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
   }
+}
+
+// The game's part of every dump: the play clock and the music flag.
+std::string GameDump() {
+  const game::GameState& g = game::G;
+  return "{\"play_seconds\":" + std::to_string(g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText +
+         "\",\"music_loop\":" + std::to_string(g.MusicLoop) + "}";
 }
 
 }  // namespace
@@ -76,8 +86,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "parvelin-drive: %s\n", error.c_str());
     return 64;
   }
+  // The music player and the sound library record what they are told.
+  plat::headless::AudioLog audio;
+  plat::InstallAudioBackend(&audio);
   RegisterGame();
+  plat::SetDumpHook(GameDump);
   const int code = driver.Run(plat::ProgramEntry());
+  plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());
   return code;
 }

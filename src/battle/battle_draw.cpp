@@ -1,0 +1,238 @@
+// One battle frame: every layer composed into the back buffer Hikei in its
+// order, then the whole field copied to Main and Hikei cleared back to the
+// background.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "assets/pictures.h"
+#include "battle/battle_f.h"
+#include "battle/battle_setup.h"
+#include "platform/clock.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
+
+namespace game {
+namespace {
+
+using plat::Rop;
+using plat::Surface;
+
+// A drawing statement that may fail is skipped and drawing goes on.
+template <class F>
+void Resume(F&& statement) {
+  try {
+    statement();
+  } catch (const plat::VbError&) {
+  }
+}
+
+// Mask with OR, then the picture with AND, at the same place.
+template <class Src>
+void Masked(Surface& dst, int x, int y, int w, int h, const Src& mask, int mx, int my, const Src& pic, int px, int py) {
+  dst.BitBlt(x, y, w, h, mask, mx, my, Rop::SrcPaint);
+  dst.BitBlt(x, y, w, h, pic, px, py, Rop::SrcAnd);
+}
+
+// The shot picture rows of the enemy-shot sheet by boss (-1: none).
+int BossShotRow(int bossNo) {
+  switch (bossNo) {
+    case 0: return 10;
+    case 1: return 20;
+    case 2: return 30;
+    case 5: return 50;
+    default: return -1;
+  }
+}
+
+// The floating numbers' colours by kind (rows) and frame (columns).
+constexpr plat::Color kPopupColor[3][7] = {
+    {plat::Rgb(0, 0, 0), plat::Rgb(50, 50, 50), plat::Rgb(100, 100, 100), plat::Rgb(150, 150, 150),
+     plat::Rgb(200, 200, 200), plat::Rgb(255, 255, 255), plat::Rgb(255, 255, 255)},
+    {plat::Rgb(0, 0, 0), plat::Rgb(0, 40, 0), plat::Rgb(0, 80, 0), plat::Rgb(0, 120, 0),
+     plat::Rgb(0, 160, 0), plat::Rgb(0, 200, 0), plat::Rgb(0, 200, 0)},
+    {plat::Rgb(0, 0, 0), plat::Rgb(0, 50, 50), plat::Rgb(0, 100, 100), plat::Rgb(0, 150, 150),
+     plat::Rgb(0, 200, 200), plat::Rgb(0, 255, 255), plat::Rgb(0, 255, 255)},
+};
+// How far a number moves in each of its seven frames.
+constexpr int kPopupRise[7] = {-20, -10, -3, 0, 3, 10, 20};
+
+// A translucent disc: merged onto what lies below it.
+void MergedDisc(Surface& s, double cx, double cy, double r, int blue) {
+  s.drawMode = plat::MixMode::Merge;
+  s.fillStyle = plat::FillStyle::Solid;
+  s.fillColor = plat::Rgb(0, 0, blue);
+  s.Circle(cx, cy, r, plat::Rgb(0, 0, blue));
+  s.drawMode = plat::MixMode::Copy;
+  s.fillStyle = plat::FillStyle::Transparent;
+}
+
+}  // namespace
+
+void BattleFWindow::DrawStreaks() {
+  Surface& h = Hikei.surface;
+  if (StreaksReady == 0) {
+    StreaksReady = kTrue;
+    for (int k = 0; k < 40; ++k) {
+      StreakX[k] = 200.0 * k + 20;
+      StreakY[k] = h.Height() * plat::Rnd();
+    }
+  }
+  for (int k = 0; k < 40; ++k) {
+    StreakX[k] -= 50;
+    if (StreakX[k] > -50 && StreakX[k] <= h.Width()) {
+      h.drawMode = plat::MixMode::Merge;
+      const double x = StreakX[k], y = StreakY[k];
+      h.drawWidth = 40;
+      h.Line(x, y, x + 50, y, plat::Rgb(50, 50, 50));
+      h.drawWidth = 10;
+      h.Line(x, y, x + 50, y, plat::Rgb(100, 100, 100));
+      h.drawWidth = 5;
+      h.Line(x, y, x + 50, y, plat::Rgb(150, 150, 150));
+      h.drawWidth = 1;
+      h.drawMode = plat::MixMode::Copy;
+    } else if (StreakX[k] <= -50) {
+      StreakX[k] = 200.0 * k + Main.surface.Width() + 20;
+      StreakY[k] = h.Height() * plat::Rnd();
+    }
+  }
+}
+
+void BattleFWindow::DrawPopups() {
+  Surface& h = Hikei.surface;
+  for (int i = 0; i < 50; ++i) {
+    if (G.PopupActive[i] == 0) continue;
+    Resume([&] {
+      const int frame = std::min<int>(G.PopupFrame[i], 6);
+      const int kind = G.PopupKind[i];
+      const plat::Color before = h.foreColor;
+      const plat::Color colour = (kind >= 0 && kind <= 2) ? kPopupColor[kind][frame] : before;
+      G.PopupY[i] += kPopupRise[frame];
+      // The square root of a negative number fails: the size stays.
+      Resume([&] {
+        if (G.PopupValue[i] < 0) plat::Raise(plat::kIllegalCall);
+        h.font.points = 14 + plat::Int(std::sqrt(static_cast<double>(G.PopupValue[i])) / 2);
+      });
+      const std::string text = (G.PopupValue[i] >= 0 ? " " : "") + std::to_string(G.PopupValue[i]);
+      h.currentX = G.PopupX[i] - h.TextWidth(text) / 2.0 - 20;
+      h.currentY = G.PopupY[i] - h.TextHeight(text) / 2.0;
+      h.PrintColored(text, colour);
+      h.foreColor = before;
+    });
+    if (++G.PopupFrame[i] >= 7) {
+      G.PopupActive[i] = 0;
+      G.PopupFrame[i] = 0;
+    }
+  }
+}
+
+void BattleFWindow::DrawKyara() {
+  Surface& h = Hikei.surface;
+  const bool boss = G.BossBattle == kTrue;
+  const bool animating = G.MagicAnimating == kTrue;
+
+  if (boss && G.BossNo == 5) Resume([&] { DrawStreaks(); });
+
+  if (!animating && (G.HeroState == 1 || G.HeroState == 2)) {
+    Resume([&] {
+      const int row = G.HeroState == 2 ? 40 : 0;
+      const int col = 40 * (G.HeroFacing - 1);
+      Masked(h, G.HeroX, G.HeroY, 40, 40, assets::Picture("KyaraK"), col, row, assets::Picture("Kyara"), col, row);
+    });
+  }
+
+  if (boss) {
+    Resume([&] {
+      const int bx = 40 * G.BossNo;
+      Masked(h, G.EnemyX[0], G.EnemyY[0], 40, 40, BossPic.surface, bx, 40, BossPic.surface, bx, 0);
+    });
+  } else {
+    const int count = std::clamp<int>(G.EnemyCount, 0, kEnemySlots);
+    for (int i = 0; i < count; ++i) {
+      if (G.EnemyAlive[i] == 0) continue;
+      const int kind = G.EnemyKind[i];
+      const int cx = 40 * ((kind - 1) % 5), cy = 40 * ((kind - 1) / 5);
+      Masked(h, G.EnemyX[i], G.EnemyY[i], 40, 40, TekiBitK.surface, cx, cy, TekiBit.surface, cx, cy);
+    }
+  }
+
+  const int shots = std::min<int>(G.MaxShots, 50);
+  for (int s = 0; s < shots; ++s) {
+    if (G.ShotDir[s] == 0) continue;
+    Masked(h, G.ShotX[s], G.ShotY[s], 10, 10, PTamaPic.surface, 0, 10, PTamaPic.surface, 0, 0);
+  }
+
+  const int shotRow = boss ? BossShotRow(G.BossNo) : 0;
+  if (shotRow >= 0) {
+    for (int s = 0; s < 50; ++s) {
+      if (G.EnemyShotDir[s] == 0) continue;
+      Masked(h, G.EnemyShotX[s], G.EnemyShotY[s], 10, 10, TTamaPic.surface, 10, 0, TTamaPic.surface, 0, shotRow);
+    }
+  }
+
+  for (int d = 0; d < 10; ++d) {
+    if (G.DropItem[d] == NoDrop) continue;
+    Masked(h, G.DropX[d], G.DropY[d], 40, 40, ItemPic.surface, 40, 0, ItemPic.surface, 0, 0);
+  }
+
+  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
+  for (int o = 0; o < obstacles; ++o) {
+    const int cx = 40 * G.ObstacleKind[o] - 40;
+    Masked(h, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
+           cx, 0);
+  }
+
+  DrawPopups();
+
+  if (G.SealActive == kTrue) {
+    Resume([&] {
+      const int blue = static_cast<int>(plat::Int(100 * plat::Rnd() + 155));
+      MergedDisc(h, G.HeroX + 20, G.HeroY + 20, 10.0 * G.SealDurability + 20, blue);
+    });
+  }
+
+  if (boss && G.BossNo == 4) {
+    Resume([&] {
+      const int blue = static_cast<int>(plat::Int(100 * plat::Rnd() + 55));
+      if (G.EnemyHpMax[0] == 0) plat::Raise(plat::kDivisionByZero);
+      const double r = plat::Int(static_cast<double>(G.EnemyHp[0]) * 300 / G.EnemyHpMax[0]);
+      MergedDisc(h, G.EnemyX[0] + 20, G.EnemyY[0] + 20, r, blue);
+    });
+  }
+
+  Resume([&] { SttsShow(); });
+  Resume([&] { InfoMsgShow(); });
+
+  if (!animating) {
+    Main.surface.BitBlt(0, 0, Main.surface.Width(), Main.surface.Height(), h, 0, 0, Rop::SrcCopy);
+    h.Cls();
+  }
+}
+
+void BattleFWindow::DrawObstaclesOntoMain() {
+  Surface& m = Main.surface;
+  m.SetAutoRedraw(true);
+  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
+  for (int o = 0; o < obstacles; ++o) {
+    const int cx = 40 * G.ObstacleKind[o] - 40;
+    Masked(m, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
+           cx, 0);
+    m.Refresh();
+  }
+  m.SetAutoRedraw(false);
+}
+
+void AddPopup(int32_t value, int32_t x, int32_t y, int16_t kind) {
+  if (!BattleF().Visible()) return;
+  for (int i = 0; i < 50; ++i) {
+    if (G.PopupActive[i] != 0) continue;
+    G.PopupActive[i] = kTrue;
+    G.PopupValue[i] = value;
+    G.PopupX[i] = x;
+    G.PopupY[i] = y;
+    G.PopupKind[i] = kind;
+    return;
+  }
+}
+
+}  // namespace game

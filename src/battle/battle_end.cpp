@@ -1,0 +1,155 @@
+#include "battle/battle_end.h"
+
+#include <string>
+
+#include "battle/battle_f.h"
+#include "battle/game_over.h"
+#include "battle/item_names.h"
+#include "frame/music_player.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
+
+namespace game {
+namespace {
+
+constexpr int kDropSlots = 10;
+
+void SwitchesOff() {
+  G.EnemyAiOn = G.HeroShotsOn = G.EnemyShotsOn = 0;
+  BattleF().Timer1.SetEnabled(false);
+}
+
+void EndTimedEffects() {
+  G.StopLevel = G.SpeedLevel = G.SteadiaLevel = 0;
+  G.SealActive = 0;
+}
+
+// "For 3 seconds: a frame, a pump."
+void FramesForThreeSeconds() {
+  plat::FramesFor(3, [] { BattleF().DrawKyara(); });
+}
+
+// The scene windows by name: the town and dungeon windows join the program
+// later than the battle; until then their rows show nothing.
+void ShowWindow(const char* name) {
+  for (plat::Form* f : plat::AllForms())
+    if (f->Name() == name) {
+      f->Show();
+      return;
+    }
+}
+
+void LeaveBattle(bool victory) {
+  ReturnFromBattle(victory);
+  BattleF().Hide();
+  G.InfoMessage.clear();
+}
+
+void Victory() {
+  G.MagicPending = 0;
+  G.MagicAnimating = 0;
+  G.InputLocked = kTrue;
+  for (int k = 0; k < kDropSlots; ++k) {
+    if (G.DropItem[k] == NoDrop) continue;
+    const int id = G.DropItem[k];
+    PlayMusic(G.MusicItem, 0);
+    if (G.ItemCount[id] < 255) ++G.ItemCount[id];
+    SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
+    G.DropItem[k] = NoDrop;
+    BattleF().DrawKyara();
+    plat::Pump();
+    plat::Wait(2);
+  }
+  SwitchesOff();
+  if (G.BossBattle == kTrue) {
+    if (G.BossNo == 0) G.StoryFlags[0] = kTrue;
+    if (G.BossNo == 1) G.StoryFlags[2] = kTrue;
+    G.BossBattle = 0;
+  }
+  EndTimedEffects();
+  PlayMusic(G.MusicVictory, 0);
+  SetInfoMessage("戦いに勝利！！");
+  plat::Pump();
+  FramesForThreeSeconds();
+  ClearBattleTables();
+  LeaveBattle(true);
+}
+
+void Flight() {
+  if (G.BossBattle == kTrue) {
+    SetInfoMessage("逃げられない！！");
+    return;
+  }
+  if (static_cast<int>(plat::Int(1.99999 * plat::Rnd())) != 1) {
+    SetInfoMessage("逃げるのに失敗した！！3秒間行動できない！！");
+    G.InputLocked = kTrue;
+    G.TimedLockArmed = kTrue;
+    G.TimedLockSeconds = 3;
+    G.TimedLockStart = plat::Timer();
+    return;
+  }
+  SetInfoMessage("逃げるのに成功した！！");
+  plat::Pump();
+  SwitchesOff();
+  // Locked until the next battle start frees the keys.
+  G.InputLocked = kTrue;
+  FramesForThreeSeconds();
+  ClearBattleTables();
+  G.MagicPending = 0;
+  G.MagicAnimating = 0;
+  EndTimedEffects();
+  LeaveBattle(false);
+}
+
+}  // namespace
+
+void BattleEndSequence(BattleEnd how) {
+  switch (how) {
+    case BattleEnd::Victory: Victory(); break;
+    case BattleEnd::Flight: Flight(); break;
+    case BattleEnd::GameOver: GameOverSequence(); break;
+  }
+}
+
+void ClearBattleTables() {
+  for (int s = 0; s < 50; ++s) {
+    G.ShotDir[s] = 0;
+    G.ShotAge[s] = 0;
+    G.EnemyShotDir[s] = 0;
+    G.EnemyShotTick[s] = 0;
+  }
+  for (int i = 0; i < 10; ++i) {
+    G.EnemyMoveTick[i] = 0;
+    G.EnemyAttackTick[i] = 0;
+    G.EnemyAlive[i] = 0;
+    G.DropItem[i] = NoDrop;
+  }
+}
+
+void ReturnFromBattle(bool victory) {
+  if (victory && G.BossNo == 5) {
+    PlayMusic(G.MusicEnding, 1);
+    ShowWindow("MatiF");
+    return;
+  }
+  if (G.InDungeon == 0) {
+    PlayMusic(G.MusicMap, 1);
+    ShowWindow("MainF");
+    return;
+  }
+  switch (G.DungeonNo) {
+    case 0:
+    case 5: PlayMusic(G.MusicDungeon1, 1); break;
+    case 1: PlayMusic(G.MusicDungeon2, 1); break;
+    case 2:
+    case 6:
+    case 7: PlayMusic(G.MusicDungeon3, 1); break;
+    default: break;
+  }
+  ShowWindow("DangF");
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// Hits on enemies, drops and the three ends of a battle: victory (the last
+// enemy fallen), flight (key D) and game over (hit points at 0 or less).
+// DamageAtaeru(tb, dmg) is declared with the loop's phases (battle_phases.h):
+// it applies a hit to the living enemy in slot tb with its message, hit sound
+// and floating number, the water spirit's dying state, and on a defeat the
+// experience (with any level-ups), the drop roll and the victory check.
+#pragma once
+
+#include "battle/battle_phases.h"
+
+namespace game {
+
+// Rolls the drop of the enemy in slot `tb` and draws a frame.
+void ItemMotteruka(int tb);
+
+// The victory check: nothing while any slot below EnemyCount is alive, else
+// the victory.
+void Zenmetusitaka();
+
+enum class BattleEnd { Victory, Flight, GameOver };
+
+// Runs one end of the battle: the victory (drops collected, victory music for
+// 3 seconds, the return to the scene it came from), the flight (success or the
+// 3-second lock; "逃げられない！！" from a boss) or the game over (which never
+// returns).
+void BattleEndSequence(BattleEnd how);
+
+// All shots free, enemy counters zeroed, every enemy dead, every drop slot
+// empty (after a victory and a successful flight).
+void ClearBattleTables();
+
+// Shows the scene the battle came from with its music: the final boss's
+// victory the town with the ending music, else the world map or the dungeon.
+void ReturnFromBattle(bool victory);
+
+// The blue sword's finishing animation on the dying water spirit (with the
+// spell animations).
+void Item7Anime();
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// The status panel across the top of the battle picture and the message
+// strip across its bottom, both drawn into the back buffer Hikei.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/battle_f.h"
+#include "battle/hero_stats.h"
+#include "platform/clock.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
+
+namespace game {
+namespace {
+
+using plat::MixMode;
+
+// A box that lets the picture show through: masked with one grey, then
+// merged with a colour.
+void ShadedBox(plat::Surface& s, double x1, double y1, double x2, double y2, plat::Color merge) {
+  s.drawMode = MixMode::Mask;
+  s.FilledBox(x1, y1, x2, y2, plat::Rgb(200, 200, 200));
+  s.drawMode = MixMode::Merge;
+  s.FilledBox(x1, y1, x2, y2, merge);
+}
+
+int Nearest(double v) { return static_cast<int>(plat::RoundHalfEven(v)); }
+
+// Speed and Stop last 10 seconds at level 1 and 20 at level 2.
+double TimedSpellLength(uint8_t level) { return level == 1 ? 10 : 20; }
+
+// The readiness of the next shot, in percent: 100 while Speed runs, else
+// growing from 0 at a shot to 100 one and a half seconds later.
+uint8_t ReadinessFromLastShot() {
+  const double elapsed = plat::SecondsSince(G.LastShotTime);
+  if (elapsed >= 1.5) return 100;
+  return static_cast<uint8_t>(std::clamp(Nearest(100 * elapsed / 1.5), 0, 100));
+}
+
+}  // namespace
+
+void BattleFWindow::SttsShow() {
+  plat::Surface& h = Hikei.surface;
+  const HeroStats& st = Stats();
+  const double w = h.Width();
+  h.font.points = 10;
+  const int th = h.TextHeight("あ");
+
+  ShadedBox(h, 0, 0, w, 6 * th + 5, plat::Rgb(150, 150, 150));
+  h.drawMode = MixMode::Copy;
+  h.foreColor = plat::Rgb(0, 0, 0);
+  h.currentX = 10;
+  h.currentY = 5;
+  h.Print("HP:" + st.Text(Stat::Hp) + "/" + st.Text(Stat::HpM) + "  MP:" + st.Text(Stat::Mp) + "/" +
+          st.Text(Stat::MpM) + "  経験値:" + st.Text(Stat::Sc) + "/" + st.Text(Stat::ScM));
+
+  const double hp = st.Value(Stat::Hp), hpM = st.Value(Stat::HpM);
+  const double mp = st.Value(Stat::Mp), mpM = st.Value(Stat::MpM);
+  if (hp > 0 && hpM + 1 != 0) h.FilledBox(5, 20, (w - 10) * hp / (hpM + 1), 23, plat::Rgb(255, 128, 0));
+  if (mpM > 0) h.FilledBox(5, 24, (w - 10) * mp / mpM, 27, plat::Rgb(128, 0, 255));
+
+  h.currentX = 5;
+  h.currentY = 30;
+  h.Print("レベル:" + st.Text(Stat::Lv) + "  攻撃力:" + st.Text(Stat::Kou) + "  防御力:" + st.Text(Stat::Bou));
+  h.currentX = 5;
+  h.Print("アイテムストック  Q=" + st.ISt[0].caption + "  W=" + st.ISt[1].caption);
+  h.currentX = 5;
+  h.Print("魔法ストック  E=" + st.MSt[0].caption + "  R=" + st.MSt[1].caption);
+
+  if (G.SpeedLevel == 1 || G.SpeedLevel == 2) {
+    if (plat::SecondsSince(G.SpeedStart) < TimedSpellLength(G.SpeedLevel))
+      G.AttackReadiness = 100;
+    else
+      G.SpeedLevel = 0;
+  } else {
+    G.AttackReadiness = ReadinessFromLastShot();
+  }
+
+  const std::string line = "攻撃準備  " + std::to_string(G.AttackReadiness) + "％";
+  h.currentX = 5;
+  h.Print(line);
+  const double tw = h.TextWidth(line);
+  const double r = G.AttackReadiness;
+  h.FilledBox(tw + 10, 6 * th - 5, tw + r * (w - tw - 10) / 100, 6 * th - 2,
+              plat::Rgb(Nearest(2.55 * r), 0, Nearest(1.5 * r)));
+}
+
+void BattleFWindow::InfoMsgShow() {
+  if (plat::SecondsSince(G.InfoMessageTime) > 1) {
+    auto countdown = [](uint8_t level, float start, double length, const char* name) {
+      if (level != 1 && level != 2) return;
+      const double elapsed = plat::SecondsSince(start);
+      if (elapsed > length) return;
+      SetInfoMessage(std::string(name) + " 残り：" + std::to_string(static_cast<long>(std::floor(length - elapsed))) +
+                     "秒");
+    };
+    countdown(G.SpeedLevel, G.SpeedStart, TimedSpellLength(G.SpeedLevel), "スピード");
+    countdown(G.StopLevel, G.StopStart, TimedSpellLength(G.StopLevel), "ストップ");
+    countdown(G.SteadiaLevel, G.SteadiaStart, 30, "ステディア");
+  }
+  if (plat::SecondsSince(G.InfoMessageTime) > 2) return;
+
+  plat::Surface& h = Hikei.surface;
+  const double w = h.Width(), ht = h.Height();
+  h.font.points = 12;
+  const int th = h.TextHeight(G.InfoMessage);
+  ShadedBox(h, 0, ht - th - 10, w, ht, plat::Rgb(0, 0, 150));
+  h.foreColor = plat::Rgb(255, 255, 255);
+  h.currentX = 0;
+  h.currentY = ht - th - 5;
+  h.Print(G.InfoMessage);
+  h.drawMode = MixMode::Copy;
+}
+
+}  // namespace game

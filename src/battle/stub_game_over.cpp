@@ -1,7 +1,0 @@
-#include "battle/game_over.h"
-
-namespace game {
-
-void GameOverSequence() {}
-
-}  // namespace game

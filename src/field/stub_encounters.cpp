@@ -1,7 +1,0 @@
-#include "field/encounters.h"
-
-namespace game {
-
-void MapEncounterStep() {}
-
-}  // namespace game

@@ -1,0 +1,76 @@
+// A headless desktop with the battle window loaded over a plain background,
+// a fresh game state and statistics store, a recording audio backend and a
+// scripted random source.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "../platform/fixture.h"
+#include "battle/battle_f.h"
+#include "battle/enemy_tables.h"
+#include "battle/hero_stats.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/headless/audio_log.h"
+#include "platform/vb.h"
+#include "state/game_state.h"
+
+namespace battle_test {
+
+inline constexpr plat::Color kGround = plat::Rgb(40, 80, 120);
+
+class BattleDesk : public plat_test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    Fresh();
+  }
+  void TearDown() override {
+    plat::SetRandomSource(nullptr);
+    plat::InstallAudioBackend(nullptr);
+    Headless::TearDown();
+  }
+  // Everything back to program start, with the battle window loaded hidden
+  // over a plain background.
+  void Fresh() {
+    plat::ResetDesktop();
+    plat::ResetEvents();
+    plat::SetStepHook(nullptr);
+    game::G = game::GameState{};
+    game::Stats() = game::HeroStats{};
+    plat::InstallAudioBackend(&audio);
+    randoms.clear();
+    plat::SetRandomSource([this] {
+      if (randoms.empty()) return fallback ? fallback() : 0.5;
+      const double r = randoms.front();
+      randoms.pop_front();
+      return r;
+    });
+    game::BattleF().Load();
+    Ground(kGround);
+  }
+  void Ground(plat::Color c) {
+    plat::Image bg(game::kFieldW, game::kFieldH, c);
+    game::BattleF().Main.surface.SetPicture(bg);
+    game::BattleF().Hikei.surface.SetPicture(bg);
+  }
+  // Shows the battle window and lets its activation run (which enters the loop).
+  void ShowBattle() {
+    game::BattleF().Show();
+    plat::Pump();
+  }
+  // Virtual time passes without anything running.
+  void Pass(double seconds) { plat::Wait(seconds); }
+  // The shown field.
+  plat::Color At(int x, int y) const { return game::BattleF().Main.surface.Pixel(x, y); }
+
+  plat::headless::AudioLog audio;
+  std::deque<double> randoms;  // numbers the generator gives next
+  std::function<double()> fallback;  // then these (none: 0.5 each)
+};
+
+}  // namespace battle_test

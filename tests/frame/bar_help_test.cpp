@@ -1,0 +1,200 @@
+// The bar's quit and help buttons, F1 in any window, the help window and
+// the shutdown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frame/end_f.h"
+#include "frame/help.h"
+#include "frame/jingle.h"
+#include "frame/shutdown.h"
+#include "frame/time_f.h"
+#include "frame_fixture.h"
+#include "platform/clock.h"
+#include "platform/vb.h"
+
+namespace {
+
+using frame_test::FrameFixture;
+
+// A game window that keeps its keys.
+class SceneWindow : public plat::Form {
+ public:
+  SceneWindow() : Form("Scene", 400, 400, plat::FrameStyle::FixedDialog, "Scene") {}
+  void OnKeyDown(int k, int) override { keys.push_back(k); }
+  std::vector<int> keys;
+};
+
+// The windows the start-up leaves: the clock running, the bar over a game
+// window.
+class BarAfterStartUp : public FrameFixture {
+ protected:
+  // Clicks a control through the mouse, then lets the events run.
+  void Click(const plat::Control& c) {
+    const plat::Form& f = c.Owner();
+    plat::InputEvent e;
+    e.x = f.ClientLeft() + c.left + c.width / 2;
+    e.y = f.ClientTop() + c.top + c.height / 2;
+    e.kind = plat::InputKind::MouseDown;
+    backend->Inject(e);
+    e.kind = plat::InputKind::MouseUp;
+    backend->Inject(e);
+    plat::Pump();
+  }
+  void Key(int code) {
+    plat::InputEvent e;
+    e.kind = plat::InputKind::KeyDown;
+    e.key = code;
+    backend->Inject(e);
+    e.kind = plat::InputKind::KeyUp;
+    backend->Inject(e);
+    plat::Pump();
+  }
+  void SetUp() override {
+    FrameFixture::SetUp();
+    Desktop();
+    game::RunStartUp();
+    scene.Show();  // the game's window, where the title would be
+    plat::Pump();
+    audio.entries.clear();
+    plat::ClearMsgLog();
+  }
+  SceneWindow scene;
+};
+
+TEST_F(BarAfterStartUp, QuitAnsweredNoLeavesEverythingAsItWas) {
+  game::G.PlaySeconds = 77;
+  game::G.SndShot = 5;
+  Answer({plat::MsgAnswer::No});
+  ASSERT_TRUE(scene.Active());
+  EXPECT_NO_THROW(Click(game::EndF().Command1));
+  ASSERT_EQ(plat::MsgLog().size(), 1u);
+  const plat::MsgRecord& box = plat::MsgLog()[0];
+  EXPECT_EQ(box.text, "終了してよろしいですか？");
+  EXPECT_EQ(box.buttons, plat::MsgButtons::YesNo);
+  EXPECT_EQ(box.icon, plat::MsgIcon::Question);
+  EXPECT_EQ(box.title, plat::kAppTitle);
+  EXPECT_TRUE(audio.entries.empty()) << "nothing closed or freed";
+  EXPECT_TRUE(scene.Active()) << "the game's window keeps the keys";
+  EXPECT_TRUE(game::EndF().Visible());
+  EXPECT_TRUE(game::TimeF().Timer1.Enabled());
+  EXPECT_EQ(game::G.PlaySeconds, 77);
+  EXPECT_EQ(game::G.SndShot, 5);
+}
+
+TEST_F(BarAfterStartUp, QuitAnsweredYesEndsTheProgramThroughTheShutdown) {
+  const struct {
+    int32_t device;
+    bool terminates;
+  } cases[] = {{0, false}, {1, true}};
+  for (const auto& c : cases) {
+    if (!game::Jingle().Loaded()) game::RunStartUp();
+    audio.entries.clear();
+    game::G.SoundHandle = c.device;
+    game::G.SndHeroHurt = 1, game::G.SndShot = 2, game::G.SndEnemyHit = 3;
+    Answer({plat::MsgAnswer::Yes});
+    EXPECT_THROW(Click(game::EndF().Command1), plat::ProgramEnd) << c.device;
+    std::vector<std::string> expected = {"Close", "FreeBuffer 1", "FreeBuffer 2", "FreeBuffer 3"};
+    if (c.terminates) expected.push_back("Terminate 1");
+    std::vector<std::string> got;
+    for (const auto& e : audio.entries) got.push_back(e.what);
+    EXPECT_EQ(got, expected) << c.device;
+    EXPECT_FALSE(game::Jingle().Loaded()) << "the shutdown is Jingle's unload";
+  }
+}
+
+TEST_F(BarAfterStartUp, TheGameOverAndTheEndingShutDownTheSameWay) {
+  game::G.SndShot = 9;
+  EXPECT_THROW(game::Shutdown(), plat::ProgramEnd);
+  EXPECT_EQ(audio.Count("Close"), 1);
+  EXPECT_EQ(audio.Count("FreeBuffer 9"), 1);
+  EXPECT_TRUE(plat::MsgLog().empty()) << "no question on this path";
+}
+
+TEST_F(BarAfterStartUp, HelpButtonShowsTheNoticeThenTheHelpFile) {
+  CopyFromGame("Lorvanik.txt");
+  game::SetHelpFile(plat::files::PathOf("Lorvanik.txt"));
+  Answer({});
+  Click(game::EndF().Command2);
+  ASSERT_EQ(plat::MsgLog().size(), 1u);
+  EXPECT_EQ(plat::MsgLog()[0].text, "ヘルプを表示します。");
+  EXPECT_EQ(plat::MsgLog()[0].buttons, plat::MsgButtons::Ok);
+  EXPECT_EQ(plat::MsgLog()[0].icon, plat::MsgIcon::None);
+  game::HelpWindow& help = game::Help();
+  ASSERT_TRUE(help.Visible());
+  EXPECT_FALSE(help.FileMissing());
+  ASSERT_GT(help.LineCount(), help.VisibleLines());
+  EXPECT_EQ(help.Lines()[0], "# ものがたり");
+  // Something is drawn on the page: dark text on white.
+  int dark = 0;
+  for (int y = 0; y < help.Page.height; ++y)
+    for (int x = 0; x < help.Page.width; ++x) dark += help.Page.surface.Pixel(x, y) == plat::Rgb(0, 0, 0);
+  EXPECT_GT(dark, 200);
+  // The help, not the window under it, takes the keys.
+  plat::WaitPumping(0.05);
+  EXPECT_TRUE(help.Active());
+  Key(plat::key::Down);
+  EXPECT_EQ(help.TopLine(), 1);
+  EXPECT_TRUE(scene.keys.empty());
+  // Closed, the help leaves the keys to the game's window, not to the bar.
+  Click(help.Close);
+  EXPECT_FALSE(help.Visible());
+  plat::Pump();
+  EXPECT_TRUE(scene.Active());
+}
+
+TEST_F(BarAfterStartUp, F1InAnyWindowOpensTheHelpAndTheHelpWindowScrollsAndCloses) {
+  CopyFromGame("Lorvanik.txt");
+  game::SetHelpFile(plat::files::PathOf("Lorvanik.txt"));
+  Key(plat::key::F1);
+  game::HelpWindow& help = game::Help();
+  ASSERT_TRUE(help.Visible());
+  EXPECT_TRUE(scene.keys.empty()) << "F1 goes to the help, not to the window";
+  plat::Pump();
+  ASSERT_TRUE(help.Active());
+  const int last = help.LineCount() - help.VisibleLines();
+  const struct {
+    int key;
+    int top;
+  } keys[] = {{plat::key::Down, 1}, {plat::key::Down, 2}, {plat::key::Up, 1}, {34, 1 + help.VisibleLines()},
+              {35, last}, {plat::key::Down, last}, {36, 0}, {plat::key::Up, 0}};
+  for (const auto& k : keys) {
+    Key(k.key);
+    EXPECT_EQ(help.TopLine(), k.top) << k.key;
+  }
+  help.Page.Wheel(-2);
+  EXPECT_EQ(help.TopLine(), 6) << "two notches down, three lines each";
+  Click(help.PageDown);
+  EXPECT_EQ(help.TopLine(), 6 + help.VisibleLines());
+  Key(plat::key::Esc);
+  EXPECT_FALSE(help.Visible());
+  plat::Pump();
+  EXPECT_TRUE(scene.Active()) << "the window under the help gets the keys back";
+  Key(plat::key::Left);
+  EXPECT_EQ(scene.keys, std::vector<int>{plat::key::Left});
+  // Again: read afresh, from the top.
+  Key(plat::key::F1);
+  EXPECT_TRUE(help.Visible());
+  EXPECT_EQ(help.TopLine(), 0);
+}
+
+TEST_F(BarAfterStartUp, AMissingHelpFileIsReportedInTheHelpWindow) {
+  game::SetHelpFile(plat::files::PathOf("Lorvanik.txt"));
+  Answer({});
+  Click(game::EndF().Command2);
+  game::HelpWindow& help = game::Help();
+  ASSERT_TRUE(help.Visible());
+  EXPECT_TRUE(help.FileMissing());
+  ASSERT_FALSE(help.Lines().empty());
+  EXPECT_NE(help.Lines()[0].find("見つかりません"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Lorvanik.txt")) << "no empty help file is made";
+  Click(help.Close);
+  EXPECT_FALSE(help.Visible());
+  // A folder in the file's place is no help file either.
+  std::filesystem::create_directory(folder / "Lorvanik.txt");
+  Key(plat::key::F1);
+  EXPECT_TRUE(help.Visible());
+  EXPECT_TRUE(help.FileMissing());
+}
+
+}  // namespace
