@@ -101,6 +101,10 @@ TEST_F(Prologue, ScrollsTheStoryThenRaisesTheTitleAndWaits) {
   EXPECT_EQ(Start().PrologueDone, game::kTrue);
   EXPECT_TRUE(Start().Label1.visible);
   EXPECT_TRUE(Start().Label2.visible);
+  EXPECT_EQ(Start().Label1.caption, "Produced By Vesk");
+  EXPECT_EQ(Start().Label2.caption,
+            "Press [s] Key, Then Fenu" + std::string(26, ' ') + "Will Begin Venturing.");
+  EXPECT_EQ(Start().Caption(), "プロローグ");
   EXPECT_FALSE(spacingOff);
   ASSERT_GT(samples.size(), 100u);
   // The first line starts at the bottom edge and rises one pixel a step.
@@ -109,7 +113,9 @@ TEST_F(Prologue, ScrollsTheStoryThenRaisesTheTitleAndWaits) {
   // The story scrolled off (99 pixels above the top) before the title moved.
   EXPECT_EQ(Start().Y[41], -100);
   for (const Sample& s : samples) {
-    if (s.y42 < 225) EXPECT_LT(s.y41, -99);
+    if (s.y42 < 225) {
+      EXPECT_LT(s.y41, -99);
+    }
   }
   // The title stopped with its middle a quarter of the height from the top.
   const double stop = 225 / 4.0 - titleTh / 2.0;
