@@ -5,6 +5,7 @@
 #include "battle/battle_f.h"
 #include "battle/game_over.h"
 #include "battle/item_names.h"
+#include "field/main_f.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -32,8 +33,8 @@ void FramesForThreeSeconds() {
   plat::FramesFor(3, [] { BattleF().DrawKyara(); });
 }
 
-// The scene windows by name: the town and dungeon windows join the program
-// later than the battle; until then their rows show nothing.
+// The town and dungeon windows, by name: they join the program later than
+// the battle; until then their rows show nothing.
 void ShowWindow(const char* name) {
   for (plat::Form* f : plat::AllForms())
     if (f->Name() == name) {
@@ -137,7 +138,7 @@ void ReturnFromBattle(bool victory) {
   }
   if (G.InDungeon == 0) {
     PlayMusic(G.MusicMap, 1);
-    ShowWindow("MainF");
+    MainF().Show();
     return;
   }
   switch (G.DungeonNo) {
