@@ -53,17 +53,8 @@ void Victory() {
   G.MagicPending = 0;
   G.MagicAnimating = 0;
   G.InputLocked = kTrue;
-  for (int k = 0; k < kDropSlots; ++k) {
-    if (G.DropItem[k] == NoDrop) continue;
-    const int id = G.DropItem[k];
-    PlayMusic(G.MusicItem, 0);
-    if (G.ItemCount[id] < 255) ++G.ItemCount[id];
-    SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
-    G.DropItem[k] = NoDrop;
-    BattleF().DrawKyara();
-    plat::Pump();
-    plat::Wait(2);
-  }
+  for (int k = 0; k < kDropSlots; ++k)
+    if (G.DropItem[k] != NoDrop) CollectDrop(k);
   SwitchesOff();
   if (G.BossBattle == kTrue) {
     if (G.BossNo == 0) G.StoryFlags[0] = kTrue;
@@ -106,6 +97,18 @@ void Flight() {
 }
 
 }  // namespace
+
+void CollectDrop(int k) {
+  const int id = G.DropItem[k];
+  PlayMusic(G.MusicItem, 0);
+  if (G.ItemCount[id] < 255) ++G.ItemCount[id];
+  SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
+  G.DropItem[k] = NoDrop;
+  // A frame with the message, so that it is seen while the battle stands still.
+  BattleF().DrawKyara();
+  plat::Pump();
+  plat::Wait(2);
+}
 
 void BattleEndSequence(BattleEnd how) {
   switch (how) {
