@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle/battle_end.h"
-#include "battle/battle_f.h"
 #include "battle/battle_geometry.h"
 #include "battle/enemy_actions.h"
 #include "battle/enemy_tables.h"
