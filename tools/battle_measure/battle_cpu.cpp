@@ -1,11 +1,13 @@
 // CPU seconds per wall second of a live battle on the SDL backend with the
 // enemy phase off: the loop stepping and the 20 ms frames drawing. A spinning
 // loop would give 1.0. Run under Xvfb: xvfb-run build/tools/battle-cpu [SECONDS]
+// [noframes] (noframes: the frame timer off, to see the loop alone).
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "battle_scene.h"
 #include "platform/audio.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   game::SetUpEnemies();
   plat::Pump();  // the activation: the loop starts
   game::G.EnemyAiOn = 0;
+  const bool drawFrames = !(argc > 2 && std::string(argv[2]) == "noframes");
+  if (!drawFrames) game::BattleF().Timer1.SetEnabled(false);
 
   using Clock = std::chrono::steady_clock;
   // A second to settle (fonts, first presents), then the measured span.
