@@ -75,8 +75,12 @@ void FireShot() {
   // Before the first arrow key the hero counts as facing down.
   G.ShotDir[q] = G.HeroFacing >= 1 && G.HeroFacing <= 4 ? G.HeroFacing : 1;
   G.LastShotTime = now;
-  G.ShotPower[q] = plat::CheckedInt16(
-      plat::Int(static_cast<double>(Stats().Value(Stat::Kou)) * G.AttackReadiness / 100));
+  // A power beyond 16 bits is a failing statement: the handler skips it.
+  try {
+    G.ShotPower[q] = plat::CheckedInt16(
+        plat::Int(static_cast<double>(Stats().Value(Stat::Kou)) * G.AttackReadiness / 100));
+  } catch (const plat::VbError&) {
+  }
   plat::Pump();
 }
 

@@ -1,8 +1,8 @@
 // The save window `FenuSave`: three slot buttons and a cancel button over
-// the world map. A slot button asks, writes the slot's record and summary
-// files, shows the slot's new caption and the result, then writes the marker
-// file and closes the window. A click on the background opens the load
-// window over it.
+// the world map. A slot button asks, writes the slot's record, summary and
+// marker files, shows the slot's new caption and the result, and closes the
+// window; a write that fails is told instead and the window stays open. A
+// click on the background opens the load window over it.
 #pragma once
 
 #include <string>

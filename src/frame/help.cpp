@@ -32,7 +32,12 @@ HelpWindow::HelpWindow()
       Page(*this, "Page", 0, 0, kPageWidth, kPageHeight),
       PageUp(*this, "PageUp", kMargin, kPageHeight + 8, 40, 25, "▲"),
       PageDown(*this, "PageDown", kMargin + 48, kPageHeight + 8, 40, 25, "▼"),
-      Close(*this, "Close", kPageWidth - 88, kPageHeight + 8, 80, 25, "閉じる") {
+      Close(*this, "Close", kPageWidth - 88, kPageHeight + 8, 80, 25, "閉じる"),
+      TakeKeys(*this, "TakeKeys", 1, false) {
+  TakeKeys.onTimer = [this] {
+    TakeKeys.SetEnabled(false);
+    if (Visible()) Show();
+  };
   PageUp.onClick = [this] { ScrollBy(-VisibleLines()); };
   PageDown.onClick = [this] { ScrollBy(VisibleLines()); };
   Close.onClick = [this] { CloseHelp(); };
@@ -151,9 +156,11 @@ HelpWindow& Help() {
 
 void ShowHelp() {
   HelpWindow& h = Help();
+  plat::Form* from = plat::ActiveForm();
   h.Load();
   h.Open();
   h.Show();
+  if (from && from->returnsActivation) h.TakeKeys.SetEnabled(true);
 }
 
 }  // namespace game

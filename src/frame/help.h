@@ -32,6 +32,9 @@ class HelpWindow : public plat::Form {
   plat::Button PageUp;     // "▲": a page back
   plat::Button PageDown;   // "▼": a page on
   plat::Button Close;      // "閉じる"
+  // Opened from the bar's button, the window takes the keys once the click
+  // is over (the bar hands the activation back when its click ends).
+  plat::TimerControl TakeKeys;
   void OnLoad() override;
   void OnKeyDown(int keyCode, int shift) override;
   // Reads the recorded help file again and shows it from the top.

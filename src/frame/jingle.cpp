@@ -7,15 +7,13 @@
 #include "frame/music_player.h"
 #include "frame/sound_module.h"
 #include "frame/time_f.h"
+#include "frame/title.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "state/game_state.h"
 
 namespace game {
-
-// The title window's entrance (the title's own sequence starts in it).
-void ShowTitleWindow();
 
 namespace {
 
@@ -94,7 +92,7 @@ void JingleWindow::OnLoad() {
 
   Hide();
   EndF().Show();
-  ShowTitleWindow();
+  Title().Show();  // the title's own sequence starts in it
   plat::Pump();
 }
 

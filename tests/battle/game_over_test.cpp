@@ -36,11 +36,31 @@ class GameOver : public BattleTest {
     }
     std::_Exit(100);  // the program went on after the blow
   }
+  // Lets the loop run with an enemy on the hero; exits 0 when the program
+  // ended in the game over.
+  void RunLoopUntilTheEnd() {
+    Stats().SetGameOverHook([] { GameOverSequence(); });
+    G.EnemyAiOn = G.HeroShotsOn = G.EnemyShotsOn = 255;
+    Enemy(0, 1, G.HeroX, G.HeroY, 7, 50, 1);
+    try {
+      plat::RunUntil([] { return false; }, 60000);
+    } catch (const plat::ProgramEnd&) {
+      std::_Exit(G.GameOver == kTrue && Stats().Text(Stat::Hp) == "0" ? 0 : 2);
+    } catch (const plat::TestTimeout&) {
+      std::_Exit(3);
+    }
+    std::_Exit(1);
+  }
 };
 
 TEST_F(GameOver, ABlowToZeroOrBelowEndsTheProgram) {
   SetHero(Hero{.hp = 5, .hpM = 30});
   EXPECT_EXIT(BlowAndCheck(8), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(GameOver, AnEnemyTouchingTheHeroInTheLoopEndsTheProgram) {
+  SetHero(Hero{.hp = 20, .hpM = 30});
+  EXPECT_EXIT(RunLoopUntilTheEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameOver, ABlowThatLeavesHitPointsGoesOn) {

@@ -130,6 +130,12 @@ TEST_F(BarAfterStartUp, HelpButtonShowsTheNoticeThenTheHelpFile) {
   for (int y = 0; y < help.Page.height; ++y)
     for (int x = 0; x < help.Page.width; ++x) dark += help.Page.surface.Pixel(x, y) == plat::Rgb(0, 0, 0);
   EXPECT_GT(dark, 200);
+  // The help, not the window under it, takes the keys.
+  plat::WaitPumping(0.05);
+  EXPECT_TRUE(help.Active());
+  Key(plat::key::Down);
+  EXPECT_EQ(help.TopLine(), 1);
+  EXPECT_TRUE(scene.keys.empty());
   // Closed, the help leaves the keys to the game's window, not to the bar.
   Click(help.Close);
   EXPECT_FALSE(help.Visible());

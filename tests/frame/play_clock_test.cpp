@@ -3,6 +3,9 @@
 // across midnight, stopping at 9:6:7.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "frame/music_player.h"
 #include "frame/time_f.h"
 #include "frame_fixture.h"
 #include "platform/clock.h"
@@ -128,6 +131,29 @@ TEST_F(PlayClock, MidnightLosesNoCountedSecond) {
     clock.PlayClockTick();
     EXPECT_EQ(game::G.PlaySeconds, t.seconds) << t.atMs;
     EXPECT_EQ(clock.Caption(), t.reference) << t.atMs;
+  }
+}
+
+// Timer2 of the clock window: a looping piece that ended starts again within
+// a second, a piece played once stays ended.
+TEST_F(PlayClock, TheMusicLoopTimerRestartsOnlyALoopingPiece) {
+  std::ofstream(folder / "Map.mid") << "MThd";
+  std::ofstream(folder / "LvUp.mid") << "MThd";
+  clock.Load();
+  clock.Timer2.SetEnabled(true);
+  const struct {
+    const char* file;
+    uint8_t loop;
+    int replays;
+  } cases[] = {{"Map.mid", 1, 1}, {"LvUp.mid", 0, 0}};
+  for (const auto& c : cases) {
+    game::PlayMusic(plat::files::PathOf(c.file), c.loop);
+    plat::WaitPumping(1.5);
+    const int plays = audio.Count("Play");
+    audio.log.EndPiece();
+    plat::WaitPumping(1.0);
+    EXPECT_EQ(audio.Count("Play") - plays, c.replays) << c.file;
+    EXPECT_EQ(audio.log.OpenPiece(), plat::files::PathOf(c.file));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "frame/end_f.h"
 #include "frame/jingle.h"
 #include "frame/time_f.h"
+#include "frame/title.h"
 #include "frame_fixture.h"
 #include "platform/headless/driver.h"
 
@@ -106,8 +107,16 @@ TEST_F(StartUp, FollowsItsTimelineAndHandsOverToTheBar) {
   // The jingle: after the last grey step's wait, once, with loop 0, never replayed.
   const double t0 = JingleStartMs();
   EXPECT_GE(t0, grey.back().ms + 99);
-  EXPECT_EQ(audio.Count("Play"), 1) << "a piece played once is not restarted by the loop timer";
+  // Ended five seconds in, a piece played once is not restarted by the loop
+  // timer: no Play comes until the title names its own piece.
   EXPECT_TRUE(ended);
+  bool afterJingle = false;
+  int replays = 0;
+  for (const auto& e : audio.entries) {
+    if (e.what.rfind("FileName", 0) == 0) afterJingle = e.what.find("Jingle.mid") != std::string::npos;
+    else if (afterJingle && e.what == "Play" && e.ms > t0) ++replays;
+  }
+  EXPECT_EQ(replays, 0);
 
   // 18 colour steps from white to pure blue, 0.3 s apart, from the jingle's start.
   ASSERT_EQ(text.size(), 18u);
@@ -143,6 +152,9 @@ TEST_F(StartUp, FollowsItsTimelineAndHandsOverToTheBar) {
   EXPECT_EQ(bar.Left(), 0);
   EXPECT_EQ(bar.Top(), plat::ScreenHeight() - 3 * bar.OuterHeight());
   EXPECT_EQ(bar.Top(), 528);
+  // The title takes over, over the bar.
+  EXPECT_TRUE(game::Title().Visible());
+  EXPECT_TRUE(game::Title().Active());
 
   // What the start-up set up on the way.
   EXPECT_TRUE(game::TimeF().Loaded());
@@ -168,6 +180,7 @@ TEST_F(StartUp, AMissingJingleIsSilentAndTheTimelineHolds) {
   EXPECT_EQ(text.size(), 18u);
   EXPECT_TRUE(plat::MsgLog().empty()) << "a missing piece is not reported";
   EXPECT_TRUE(game::EndF().Visible());
+  EXPECT_TRUE(game::Title().Visible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
+#include "state/game_state.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,13 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
     const fs::path to = dir / e.path().filename();
     if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
   }
+}
+
+// The game's part of every dump: the play clock and the music flag.
+std::string GameDump() {
+  const game::GameState& g = game::G;
+  return "{\"play_seconds\":" + std::to_string(g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText +
+         "\",\"music_loop\":" + std::to_string(g.MusicLoop) + "}";
 }
 
 }  // namespace
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
   plat::headless::AudioLog audio;
   plat::InstallAudioBackend(&audio);
   RegisterGame();
+  plat::SetDumpHook(GameDump);
   const int code = driver.Run(plat::ProgramEntry());
   plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());
