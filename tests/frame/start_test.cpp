@@ -109,7 +109,9 @@ TEST_F(Prologue, ScrollsTheStoryThenRaisesTheTitleAndWaits) {
   // The story scrolled off (99 pixels above the top) before the title moved.
   EXPECT_EQ(Start().Y[41], -100);
   for (const Sample& s : samples) {
-    if (s.y42 < 225) EXPECT_LT(s.y41, -99);
+    if (s.y42 < 225) {
+      EXPECT_LT(s.y41, -99);
+    }
   }
   // The title stopped with its middle a quarter of the height from the top.
   const double stop = 225 / 4.0 - titleTh / 2.0;

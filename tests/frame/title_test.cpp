@@ -53,6 +53,11 @@ class TitleRun : public frame_test::FrameWindows {
         leftAt = NowMs();
         framesAtLeave = Frames();
       }
+      // The prologue follows; S ends it at once, and the world map comes.
+      if (endPrologue && game::Start().Loaded() && !game::Start().PrologueDone) {
+        backend->Inject(CharKey('S'));
+        endPrologue = false;
+      }
       return;
     }
     const int f = Frames();
@@ -73,6 +78,7 @@ class TitleRun : public frame_test::FrameWindows {
   }
   int frames = 0, framesAtLeave = -1;
   int skipAfter = -1;  // inject s once this frame was seen
+  bool endPrologue = true;
   uint64_t baseGeneration = 0;
   double loadedAt = 0, leftAt = 0;
   std::map<int, double> frameTimes;
@@ -166,10 +172,8 @@ TEST_P(TitleSkip, StopsTheRollAtItsNextTest) {
   } else {
     skipAfter = c.injectAfterFrame;
   }
-  // The prologue follows; S ends it at once, and the world map comes.
-  backend->InjectAt(NowMs() + 120000, CharKey('S'));
   LoadTitle();
-  RunFor(200);
+  RunFor(60);
   EXPECT_EQ(Frames(), c.framesDrawn);
   EXPECT_FALSE(Title().Loaded());
   EXPECT_EQ(Title().SkipRequested, game::kTrue);
