@@ -62,6 +62,17 @@ TEST_F(BattleLoop, FirstActivationEntersTheLoopAndLaterOnesOnlyDrawAFrame) {
   EXPECT_EQ(BattleF().LoopStarted, -1);
 }
 
+TEST_F(BattleLoop, TheWindowShowsTheFieldAndHidesItsBackBufferAndSheets) {
+  ShowBattle();
+  std::vector<std::string> shown;
+  for (const plat::Control* c : BattleF().Controls())
+    if (c->visible) shown.push_back(c->Name());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Picture1", "Main"}));
+  EXPECT_EQ(BattleF().ClientWidth(), 417);
+  EXPECT_EQ(BattleF().ClientHeight(), 449);
+  EXPECT_EQ(BattleF().Caption(), "Battle!!");
+}
+
 TEST_F(BattleLoop, StepsComeAtThePeriodOfTheEnemyCount) {
   struct Case {
     int enemies;
