@@ -149,6 +149,53 @@ TEST_F(BattleLoop, StopHoldsTheEnemiesForItsLengthThenRestartsTheirShots) {
   }
 }
 
+TEST_F(BattleLoop, EachSwitchGatesItsPhaseAndStopHoldsOnlyTheEnemies) {
+  struct Case {
+    const char* what;
+    uint8_t enemyAi, heroShots, enemyShots;
+    uint8_t stopLevel;
+    bool enemyMoves, heroShotMoves, enemyShotMoves;
+  };
+  const Case cases[] = {
+      {"all on", 255, 255, 255, 0, true, true, true},
+      {"enemies off", 0, 255, 255, 0, false, true, true},
+      {"hero shots off", 255, 0, 255, 0, true, false, true},
+      {"enemy shots off", 255, 255, 0, 0, true, true, false},
+      {"Stop", 255, 255, 255, 1, false, true, true},  // shots in flight keep moving
+  };
+  ShowBattle();
+  for (const Case& c : cases) {
+    G.HeroX = 188;
+    G.HeroY = 204;
+    G.EnemyCount = 1;
+    G.EnemyAlive[0] = -1;
+    G.EnemyKind[0] = 3;        // moves every 8 steps
+    G.EnemyMoveTick[0] = 7;    // the next step is its move
+    G.EnemyX[0] = 50;
+    G.EnemyY[0] = 350;
+    G.MaxShots = 1;
+    G.ShotDir[0] = 4;
+    G.ShotAge[0] = 0;
+    G.ShotX[0] = 300;
+    G.ShotY[0] = 300;
+    G.EnemyShotDir[0] = 7;
+    G.EnemyShotInterval[0] = 1;
+    G.EnemyShotTick[0] = 0;
+    G.EnemyShotPower[0] = 1;
+    G.EnemyShotX[0] = 20;
+    G.EnemyShotY[0] = 120;
+    G.EnemyAiOn = c.enemyAi;
+    G.HeroShotsOn = c.heroShots;
+    G.EnemyShotsOn = c.enemyShots;
+    G.StopLevel = c.stopLevel;
+    G.StopStart = plat::Timer();
+    ASSERT_TRUE(BattleF().BT_TimerStep());
+    EXPECT_EQ(G.EnemyX[0] != 50 || G.EnemyY[0] != 350, c.enemyMoves) << c.what;
+    EXPECT_EQ(G.ShotY[0] != 300, c.heroShotMoves) << c.what;
+    EXPECT_EQ(G.EnemyShotX[0] != 20, c.enemyShotMoves) << c.what;
+  }
+}
+
 TEST_F(BattleLoop, TimedLockFreesTheKeysJustAfterItsLengthUnlessPausedAgain) {
   ShowBattle();
   G.EnemyCount = 5;
