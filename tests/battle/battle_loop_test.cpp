@@ -168,22 +168,11 @@ TEST_F(BattleLoop, EachSwitchGatesItsPhaseAndStopHoldsOnlyTheEnemies) {
     G.HeroX = 188;
     G.HeroY = 204;
     G.EnemyCount = 1;
-    G.EnemyAlive[0] = -1;
-    G.EnemyKind[0] = 3;        // moves every 8 steps
-    G.EnemyMoveTick[0] = 7;    // the next step is its move
-    G.EnemyX[0] = 50;
-    G.EnemyY[0] = 350;
+    battle_test::PutEnemy(0, 3, 50, 350);  // kind 3 moves every 8 steps
+    G.EnemyMoveTick[0] = 7;                // the next step is its move
     G.MaxShots = 1;
-    G.ShotDir[0] = 4;
-    G.ShotAge[0] = 0;
-    G.ShotX[0] = 300;
-    G.ShotY[0] = 300;
-    G.EnemyShotDir[0] = 7;
-    G.EnemyShotInterval[0] = 1;
-    G.EnemyShotTick[0] = 0;
-    G.EnemyShotPower[0] = 1;
-    G.EnemyShotX[0] = 20;
-    G.EnemyShotY[0] = 120;
+    battle_test::PutHeroShot(0, 4, 300, 300);
+    battle_test::PutEnemyShot(0, 7, 20, 120);
     G.EnemyAiOn = c.enemyAi;
     G.HeroShotsOn = c.heroShots;
     G.EnemyShotsOn = c.enemyShots;
@@ -235,17 +224,11 @@ class AttackSeal : public BattleLoop {
     G.SealActive = -1;
     G.SealDurability = 10;
   }
-  void Enemy(int slot, int dx, int dy) {
-    G.EnemyAlive[slot] = -1;
-    G.EnemyX[slot] = static_cast<int16_t>(G.HeroX + dx);
-    G.EnemyY[slot] = static_cast<int16_t>(G.HeroY + dy);
-  }
+  void Enemy(int slot, int dx, int dy) { battle_test::PutEnemy(slot, 1, G.HeroX + dx, G.HeroY + dy); }
   // An enemy shot whose corner is (dx, dy) from the seal's shot centre.
   void Shot(int slot, int dx, int dy) {
-    G.EnemyShotDir[slot] = 3;
+    battle_test::PutEnemyShot(slot, 3, G.HeroX + 15 + dx, G.HeroY + 15 + dy);
     G.EnemyShotTick[slot] = 4;
-    G.EnemyShotX[slot] = static_cast<int16_t>(G.HeroX + 15 + dx);
-    G.EnemyShotY[slot] = static_cast<int16_t>(G.HeroY + 15 + dy);
   }
 };
 
