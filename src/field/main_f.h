@@ -52,4 +52,7 @@ MainFWindow& MainF();
 // declined loading a save).
 void StartNewGame();
 
+// The window's encounter step after every world step, MapEncounterStep, is
+// declared with the battle starts in field/encounters.h and defined here.
+
 }  // namespace game

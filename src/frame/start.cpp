@@ -26,6 +26,7 @@ void EndCaption(plat::Label& l, const char* text, plat::Color colour) {
   l.centred = true;
   l.transparent = true;
   l.font = plat::FontSpec{kMincho, 14.25, true, true};
+  l.SaveDesign();  // the caption is the label's design value
 }
 
 }  // namespace

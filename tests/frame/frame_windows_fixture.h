@@ -1,0 +1,79 @@
+// A headless desktop with a program folder of its own for the title and
+// prologue tests, and a probe window whose 1-ms timer runs at every pump,
+// also inside the pumps of the staff roll and the prologue's scroll.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../platform/fixture.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "state/game_state.h"
+
+namespace frame_test {
+
+class ProbeWindow : public plat::Form {
+ public:
+  ProbeWindow() : Form("Probe", 40, 40, plat::FrameStyle::FixedDialog, "Probe"), Tick(*this, "Tick", 1, true) {
+    Tick.onTimer = [this] {
+      if (onTick) onTick();
+    };
+  }
+  plat::TimerControl Tick;
+  std::function<void()> onTick;
+};
+
+inline ProbeWindow& Probe() {
+  static ProbeWindow window;
+  return window;
+}
+
+class FrameWindows : public plat_test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("parvelin_frame_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::copy_file(std::filesystem::path(PARVELIN_GAME_DIR) / "mainmap.mdt", dir_ / "mainmap.mdt");
+    old_ = plat::files::ProgramFolder();
+    plat::files::SetProgramFolder(dir_.string());
+    game::G = game::GameState{};
+    plat::SetMsgResponder([this](const plat::MsgRecord& box, plat::MsgAnswer& a) {
+      if (onMsgBox) onMsgBox(box);
+      a = answer;
+      return true;
+    });
+    Probe().onTick = nullptr;
+    Probe().Load();
+  }
+  void TearDown() override {
+    Probe().onTick = nullptr;
+    plat::files::SetProgramFolder(old_);
+    std::filesystem::remove_all(dir_);
+    Headless::TearDown();
+  }
+  void WriteMarker(const std::string& text) { ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", text)); }
+  // A key with its character: 's' plain, 'S' with Shift.
+  plat::InputEvent CharKey(char c) {
+    if (c >= 'a' && c <= 'z') return KeyDown(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return KeyDown(c, plat::kShiftMask);
+    return KeyDown(c);
+  }
+  void InjectAtSeconds(double s, char c) { backend->InjectAt(s * 1000.0, CharKey(c)); }
+  double NowMs() { return backend->NowMs(); }
+
+  plat::MsgAnswer answer = plat::MsgAnswer::Yes;
+  std::function<void(const plat::MsgRecord&)> onMsgBox;
+  std::filesystem::path dir_;
+  std::string old_;
+};
+
+}  // namespace frame_test
