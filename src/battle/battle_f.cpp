@@ -103,6 +103,8 @@ void BattleFWindow::OnLoad() {
   Hikei.surface.font = plat::FontSpec{"ＭＳ Ｐゴシック", 14.25, true, false};
   CentreOnScreen();
   G.HeroState = 1;
+  // Until the first arrow key or aiming move the hero faces down.
+  if (G.HeroFacing == 0) G.HeroFacing = 1;
   WireLevelUp();
 }
 
