@@ -5,6 +5,7 @@
 #include "battle/battle_f.h"
 #include "battle/game_over.h"
 #include "battle/item_names.h"
+#include "field/main_f.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -32,8 +33,8 @@ void FramesForThreeSeconds() {
   plat::FramesFor(3, [] { BattleF().DrawKyara(); });
 }
 
-// The scene windows by name: the town and dungeon windows join the program
-// later than the battle; until then their rows show nothing.
+// The town and dungeon windows, by name: they join the program later than
+// the battle; until then their rows show nothing.
 void ShowWindow(const char* name) {
   for (plat::Form* f : plat::AllForms())
     if (f->Name() == name) {
@@ -52,17 +53,8 @@ void Victory() {
   G.MagicPending = 0;
   G.MagicAnimating = 0;
   G.InputLocked = kTrue;
-  for (int k = 0; k < kDropSlots; ++k) {
-    if (G.DropItem[k] == NoDrop) continue;
-    const int id = G.DropItem[k];
-    PlayMusic(G.MusicItem, 0);
-    if (G.ItemCount[id] < 255) ++G.ItemCount[id];
-    SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
-    G.DropItem[k] = NoDrop;
-    BattleF().DrawKyara();
-    plat::Pump();
-    plat::Wait(2);
-  }
+  for (int k = 0; k < kDropSlots; ++k)
+    if (G.DropItem[k] != NoDrop) CollectDrop(k);
   SwitchesOff();
   if (G.BossBattle == kTrue) {
     if (G.BossNo == 0) G.StoryFlags[0] = kTrue;
@@ -106,6 +98,18 @@ void Flight() {
 
 }  // namespace
 
+void CollectDrop(int k) {
+  const int id = G.DropItem[k];
+  PlayMusic(G.MusicItem, 0);
+  if (G.ItemCount[id] < 255) ++G.ItemCount[id];
+  SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
+  G.DropItem[k] = NoDrop;
+  // A frame with the message, so that it is seen while the battle stands still.
+  BattleF().DrawKyara();
+  plat::Pump();
+  plat::Wait(2);
+}
+
 void BattleEndSequence(BattleEnd how) {
   switch (how) {
     case BattleEnd::Victory: Victory(); break;
@@ -137,7 +141,7 @@ void ReturnFromBattle(bool victory) {
   }
   if (G.InDungeon == 0) {
     PlayMusic(G.MusicMap, 1);
-    ShowWindow("MainF");
+    MainF().Show();
     return;
   }
   switch (G.DungeonNo) {

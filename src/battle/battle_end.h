@@ -13,6 +13,11 @@ namespace game {
 // Rolls the drop of the enemy in slot `tb` and draws a frame.
 void ItemMotteruka(int tb);
 
+// Collects the drop in slot `k`: the item music, one more of the item (a
+// count at 255 stays 255), the message, the chest gone from the field, a
+// frame and a pump, then 2 seconds in which the battle stands still.
+void CollectDrop(int k);
+
 // The victory check: nothing while any slot below EnemyCount is alive, else
 // the victory.
 void Zenmetusitaka();

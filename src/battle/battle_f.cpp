@@ -42,7 +42,6 @@ int Slots(int count, int max) { return std::clamp(count, 0, max); }
 int SteadiaGain(int level) { return level == 2 ? 3 : (level == 1 ? 1 : 0); }
 
 void Sheet(plat::PictureBox& box, const char* picture) {
-  box.visible = false;
   box.designAutoRedraw = true;
   box.designPicture = assets::Picture(picture);
 }
@@ -71,7 +70,6 @@ BattleFWindow::BattleFWindow()
       SyogaiK(*this, "SyogaiK", 0, 0, 120, 40),
       Timer1(*this, "Timer1", 20, true) {
   keyPreview = true;
-  Hikei.visible = false;
   Hikei.designAutoRedraw = true;
   Sheet(TekiBit, "TekiBit");
   Sheet(TekiBitK, "TekiBitK");
@@ -88,6 +86,10 @@ BattleFWindow::BattleFWindow()
 }
 
 void BattleFWindow::Reset() {
+  // Only the field shows; the back buffer and the sheets are hidden.
+  for (plat::PictureBox* p : {&Hikei, &TekiBit, &TekiBitK, &BossPic, &PTamaPic, &TTamaPic, &BashiPic, &ItemPic, &Syogai,
+                              &SyogaiK})
+    p->visible = false;
   LoopStarted = 0;
   LastStepTick = 0;
   LastMoveTickReset = LastAttackTickReset = LastRegenTime = 0;
@@ -101,6 +103,8 @@ void BattleFWindow::OnLoad() {
   Hikei.surface.font = plat::FontSpec{"ＭＳ Ｐゴシック", 14.25, true, false};
   CentreOnScreen();
   G.HeroState = 1;
+  // Until the first arrow key or aiming move the hero faces down.
+  if (G.HeroFacing == 0) G.HeroFacing = 1;
   WireLevelUp();
 }
 

@@ -1,15 +1,12 @@
 #include "battle/battle_keys.h"
 
 #include <algorithm>
-#include <string>
 
 #include "battle/battle_end.h"
-#include "battle/battle_f.h"
 #include "battle/battle_geometry.h"
 #include "battle/enemy_actions.h"
 #include "battle/enemy_tables.h"
 #include "battle/hero_stats.h"
-#include "battle/item_names.h"
 #include "frame/music_player.h"
 #include "frame/sound_module.h"
 #include "platform/clock.h"
@@ -104,16 +101,7 @@ void PickUpDrops() {
   for (int k = 0; k < kDropSlots; ++k) {
     if (G.DropItem[k] == NoDrop) continue;
     if (!HeroBoxOverlaps(G.HeroX, G.HeroY, G.DropX[k], G.DropY[k], kSpriteSize, kSpriteSize)) continue;
-    const int id = G.DropItem[k];
-    PlayMusic(G.MusicItem, 0);
-    // A count already at 255 stays 255.
-    if (G.ItemCount[id] < 255) ++G.ItemCount[id];
-    SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
-    G.DropItem[k] = NoDrop;
-    // A frame with the message, so that it is seen while the battle stands still.
-    BattleF().DrawKyara();
-    plat::Pump();
-    plat::Wait(2);
+    CollectDrop(k);
     PlayMusic(G.MusicBattle, 1);
     Zenmetusitaka();
   }

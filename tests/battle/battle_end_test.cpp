@@ -20,6 +20,7 @@ class BattleEnds : public BattleTest {
     BattleTest::SetUp();
     G.EnemyAiOn = G.HeroShotsOn = G.EnemyShotsOn = 255;
     BattleF().Timer1.SetEnabled(true);
+    LoadWorldMap();
   }
   static void ExpectClearedAndLeft() {
     for (int s = 0; s < 50; ++s) {
@@ -39,7 +40,8 @@ class BattleEnds : public BattleTest {
     EXPECT_EQ(G.InfoMessage, "");
     EXPECT_EQ(G.InputLocked, kTrue);
   }
-  Scene mainF_{"MainF"}, matiF_{"MatiF"}, dangF_{"DangF"};
+  MainFWindow& mainF_ = MainF();
+  Scene matiF_{"MatiF"}, dangF_{"DangF"};
 };
 
 TEST_F(BattleEnds, TheLastDefeatCollectsTheDropsAndReturnsToTheWorldMap) {

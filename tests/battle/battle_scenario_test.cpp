@@ -11,11 +11,6 @@
 namespace game::testing {
 namespace {
 
-class WorldMap : public plat::Form {
- public:
-  WorldMap() : Form("MainF", 400, 400, plat::FrameStyle::FixedDialog, "MainF") {}
-};
-
 class BattleScenario : public BattleTest {
  protected:
   void SetUp() override {
@@ -23,6 +18,7 @@ class BattleScenario : public BattleTest {
     G.EnemyAiOn = G.HeroShotsOn = G.EnemyShotsOn = 255;
     G.InputLocked = 0;
     BattleF().Timer1.SetEnabled(true);
+    LoadWorldMap();
   }
   void Key(double atMs, int key) {
     plat::InputEvent e;
@@ -34,7 +30,7 @@ class BattleScenario : public BattleTest {
   }
   // Runs the loop until `done`, at most `seconds` of virtual time.
   void RunFor(double seconds, const std::function<bool()>& done) { plat::RunUntil(done, seconds * 1000); }
-  WorldMap mainF_;
+  MainFWindow& mainF_ = MainF();
 };
 
 TEST_F(BattleScenario, ABattleWonByShootingReturnsToTheWorldMap) {

@@ -12,6 +12,7 @@ class Damage : public BattleTest {
     BattleTest::SetUp();
     Enemy(0, 1, 100, 100, 50);
     Enemy(1, 1, 300, 300, 50);  // keeps the battle going
+    LoadWorldMap();              // for the victory over the water spirit
   }
 };
 
@@ -27,9 +28,10 @@ TEST_F(Damage, ADamageBelowOneIsACoinBetweenAMissAndOne) {
   EXPECT_EQ(G.EnemyHp[0], 49);
   EXPECT_EQ(G.InfoMessage, "敵0\n残りHP: 49/50");
   EXPECT_EQ(G.PopupValue[1], 1);
-  AddPopup(99, 110, 129, 0);  // where a number given (110, 129) goes
-  EXPECT_EQ(G.PopupX[1], G.PopupX[2]);
-  EXPECT_EQ(G.PopupY[1], G.PopupY[2]);
+  // At (110, 129); the frames drawn by the pumps since make it rise.
+  EXPECT_EQ(G.PopupX[1], 110);
+  EXPECT_LE(G.PopupY[1], 129);
+  EXPECT_GT(G.PopupY[1], 100);
   EXPECT_EQ(Plays(G.SndEnemyHit), 2);
 }
 

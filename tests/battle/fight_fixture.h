@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +19,11 @@
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
 #include "battle/level_up.h"
+#include "field/main_f.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless.h"
@@ -93,6 +98,10 @@ class BattleTest : public ::testing::Test {
     audio_.ClearLog();
   }
   void TearDown() override {
+    if (!folder_.empty()) {
+      plat::files::SetProgramFolder(oldFolder_);
+      std::filesystem::remove_all(folder_);
+    }
     Stats() = HeroStats{};
     plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(nullptr);
@@ -101,6 +110,26 @@ class BattleTest : public ::testing::Test {
     plat::SetStepHook(nullptr);
     plat::SetBackend(nullptr);
     G = GameState{};
+  }
+
+  // The world map window loaded the way a new game loads it (in a program
+  // folder of the test's own, over an empty map), then hidden again with the
+  // battle's state as the test set it.
+  void LoadWorldMap() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("parvelin-fight-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    oldFolder_ = plat::files::ProgramFolder();
+    plat::files::SetProgramFolder(folder_.string());
+    const GameState before = G;
+    MainF().Load();
+    MainF().Hide();
+    plat::Pump();
+    const std::string worldMap = G.WorldMap;
+    G = before;
+    G.WorldMap = worldMap;
+    audio_.ClearLog();
   }
 
   // The statistics written the way a load writes them: no level-ups.
@@ -159,6 +188,8 @@ class BattleTest : public ::testing::Test {
   std::unique_ptr<plat::HeadlessBackend> backend_;
   plat::headless::AudioLog audio_;
   Randoms random_;
+  std::filesystem::path folder_;
+  std::string oldFolder_;
 };
 
 }  // namespace game::testing

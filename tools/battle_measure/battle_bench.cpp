@@ -1,0 +1,66 @@
+// The battle frame: DrawKyara for a full battle (nine enemies, fifty shots of
+// each side, ten floating numbers, the panel and the message strip) beside a
+// memcpy of the field's bytes, in the same run. Build Release, no sanitizer.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle_scene.h"
+#include "platform/audio.h"
+#include "platform/headless/audio_log.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+plat::headless::AudioLog& Audio() {
+  static plat::headless::AudioLog log;
+  return log;
+}
+
+struct World {
+  plat::HeadlessBackend backend;
+  World() {
+    plat::SetBackend(&backend);
+    // A recording audio stand-in: the sound device opens and nothing sounds.
+    plat::InstallAudioBackend(&Audio());
+    plat::Randomize(5);
+    battle_measure::StartBattle('0');
+    battle_measure::FillBattle();
+    game::SetInfoMessage("カレハに 123 のダメージ！");
+  }
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+void BM_DrawKyaraFullBattle(benchmark::State& state) {
+  TheWorld();
+  for (auto _ : state) {
+    battle_measure::KeepNumbers();
+    game::G.InfoMessageTime = plat::Timer();  // the strip stays up
+    game::BattleF().DrawKyara();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawKyaraFullBattle)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyOfTheField(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(game::kFieldW) * game::kFieldH * sizeof(plat::Color);
+  std::vector<char> a(bytes, 1), b(bytes, 2);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyOfTheField)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
