@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/fixture.h"
 #include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "field/main_f.h"
@@ -32,9 +33,10 @@ namespace {
 
 using game::G;
 
-class FlightDrive : public ::testing::Test {
+class FlightDrive : public plat_test::Headless {
  protected:
   void SetUp() override {
+    Headless::SetUp();
     dir_ = fs::temp_directory_path() / ("parvelin_flight_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -44,12 +46,6 @@ class FlightDrive : public ::testing::Test {
     }
     old_ = plat::files::ProgramFolder();
     plat::files::SetProgramFolder(dir_.string());
-    backend_ = std::make_unique<plat::HeadlessBackend>(plat::HeadlessBackend::Options{});
-    plat::SetBackend(backend_.get());
-    plat::ResetDesktop();
-    plat::ResetEvents();
-    plat::ClearMsgLog();
-    plat::SetStepHook(nullptr);
     plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(&audio_);
     G = game::GameState{};
@@ -58,12 +54,10 @@ class FlightDrive : public ::testing::Test {
     G.MusicBattle = "battle";
   }
   void TearDown() override {
-    backend_->scriptStep = nullptr;
-    plat::ResetDesktop();
-    plat::ResetEvents();
+    backend->scriptStep = nullptr;
     plat::SetStepHook(nullptr);
     plat::InstallAudioBackend(nullptr);
-    plat::SetBackend(nullptr);
+    Headless::TearDown();
     plat::files::SetProgramFolder(old_);
     fs::remove_all(dir_);
     G = game::GameState{};
@@ -74,9 +68,9 @@ class FlightDrive : public ::testing::Test {
     e.kind = plat::InputKind::KeyDown;
     e.key = key;
     e.shift = shift;
-    backend_->Inject(e);
+    backend->Inject(e);
     e.kind = plat::InputKind::KeyUp;
-    backend_->InjectAt(backend_->NowMs() + 1, e);
+    backend->InjectAt(backend->NowMs() + 1, e);
   }
   std::vector<std::string> Pieces() const {
     std::vector<std::string> out;
@@ -87,7 +81,6 @@ class FlightDrive : public ::testing::Test {
 
   fs::path dir_;
   std::string old_;
-  std::unique_ptr<plat::HeadlessBackend> backend_;
   plat::headless::AudioLog audio_;
 };
 
@@ -98,7 +91,7 @@ TEST_F(FlightDrive, RandomBattlesAreFledAndAFailedTryLocksTheKeys) {
   size_t piecesAtBattle = 0;
   std::vector<double> flightKeys;
   int battles = 0;
-  backend_->scriptStep = [&](double now) -> double {
+  backend->scriptStep = [&](double now) -> double {
     game::BattleFWindow& battle = game::BattleF();
     switch (phase) {
       case Phase::Opening:
