@@ -106,16 +106,9 @@ TEST_F(BattleFrame, LayersLieInTheirOrderObstaclesOnTop) {
   G.HeroX = x;
   G.HeroY = y;
   G.EnemyCount = 1;
-  G.EnemyAlive[0] = -1;
-  G.EnemyKind[0] = 7;
-  G.EnemyX[0] = x;
-  G.EnemyY[0] = y;
-  G.ShotDir[3] = 2;
-  G.ShotX[3] = x + 15;
-  G.ShotY[3] = y + 15;
-  G.EnemyShotDir[8] = 5;
-  G.EnemyShotX[8] = x + 15;
-  G.EnemyShotY[8] = y + 15;
+  battle_test::PutEnemy(0, 7, x, y);
+  battle_test::PutHeroShot(3, 2, x + 15, y + 15);
+  battle_test::PutEnemyShot(8, 5, x + 15, y + 15);
   G.DropItem[2] = 4;
   G.DropX[2] = x;
   G.DropY[2] = y;
@@ -148,18 +141,10 @@ TEST_F(BattleFrame, LayersLieInTheirOrderObstaclesOnTop) {
 
 TEST_F(BattleFrame, EachSlotFamilyDrawsOnlyItsSlotsInUse) {
   G.EnemyCount = 2;
-  for (int i = 0; i < 3; ++i) {  // slot 2 lies beyond EnemyCount
-    G.EnemyAlive[i] = -1;
-    G.EnemyKind[i] = 1 + 11 * i;
-    G.EnemyX[i] = static_cast<int16_t>(60 + 60 * i);
-    G.EnemyY[i] = 150;
-  }
+  for (int i = 0; i < 3; ++i) battle_test::PutEnemy(i, 1 + 11 * i, 60 + 60 * i, 150);  // slot 2 lies beyond EnemyCount
   G.MaxShots = 2;
-  G.ShotDir[1] = 1;
-  G.ShotX[1] = G.ShotX[2] = 300;
-  G.ShotY[1] = 300;
-  G.ShotDir[2] = 1;  // beyond MaxShots
-  G.ShotY[2] = 330;
+  battle_test::PutHeroShot(1, 1, 300, 300);
+  battle_test::PutHeroShot(2, 1, 300, 330);  // beyond MaxShots
   Draw();
   EXPECT_EQ(At(80, 170), EnemyColor(1));
   EXPECT_EQ(At(140, 170), EnemyColor(12));
@@ -178,14 +163,11 @@ TEST_F(BattleFrame, BossBattlesShowTheBossAndItsShotPicture) {
     G.BossBattle = -1;
     G.BossNo = static_cast<uint8_t>(c.boss);
     G.EnemyCount = 1;
+    battle_test::PutEnemy(0, 1, 200, 250);
     G.EnemyAlive[0] = 0;  // drawn whatever its alive flag
     G.EnemyHp[0] = 0;
     G.EnemyHpMax[0] = 100;
-    G.EnemyX[0] = 200;
-    G.EnemyY[0] = 250;
-    G.EnemyShotDir[0] = 1;
-    G.EnemyShotX[0] = 50;
-    G.EnemyShotY[0] = 350;
+    battle_test::PutEnemyShot(0, 1, 50, 350);
     Draw();
     EXPECT_EQ(At(212, 262), BossColor(c.boss)) << "boss " << c.boss;  // off the centre, where a spent aura leaves a dot
     EXPECT_EQ(At(55, 355), c.shotRow < 0 ? kGround : EnemyShotColor(c.shotRow)) << "boss " << c.boss;
@@ -213,10 +195,7 @@ TEST_F(BattleFrame, HurtHeroCriesAndASpellAnimationOwnsTheFrame) {
   // Animating: composed without the hero, neither copied nor cleared.
   G.MagicAnimating = -1;
   G.EnemyCount = 1;
-  G.EnemyAlive[0] = -1;
-  G.EnemyKind[0] = 4;
-  G.EnemyX[0] = 20;
-  G.EnemyY[0] = 150;
+  battle_test::PutEnemy(0, 4, 20, 150);
   Draw();
   EXPECT_TRUE(ShowsHero(188, 204, 0, 3)) << "Main still shows the last frame";
   EXPECT_EQ(At(40, 170), kGround);

@@ -23,6 +23,28 @@ namespace battle_test {
 
 inline constexpr plat::Color kGround = plat::Rgb(40, 80, 120);
 
+// Battle slots filled by hand.
+inline void PutEnemy(int slot, int kind, int x, int y) {
+  game::G.EnemyAlive[slot] = -1;
+  game::G.EnemyKind[slot] = static_cast<int16_t>(kind);
+  game::G.EnemyX[slot] = static_cast<int16_t>(x);
+  game::G.EnemyY[slot] = static_cast<int16_t>(y);
+}
+inline void PutHeroShot(int slot, int dir, int x, int y) {
+  game::G.ShotDir[slot] = static_cast<uint8_t>(dir);
+  game::G.ShotAge[slot] = 0;
+  game::G.ShotX[slot] = static_cast<int16_t>(x);
+  game::G.ShotY[slot] = static_cast<int16_t>(y);
+}
+inline void PutEnemyShot(int slot, int dir, int x, int y) {
+  game::G.EnemyShotDir[slot] = static_cast<uint8_t>(dir);
+  game::G.EnemyShotTick[slot] = 0;
+  game::G.EnemyShotInterval[slot] = 1;
+  game::G.EnemyShotPower[slot] = 1;
+  game::G.EnemyShotX[slot] = static_cast<int16_t>(x);
+  game::G.EnemyShotY[slot] = static_cast<int16_t>(y);
+}
+
 class BattleDesk : public plat_test::Headless {
  protected:
   void SetUp() override {

@@ -149,6 +149,42 @@ TEST_F(BattleLoop, StopHoldsTheEnemiesForItsLengthThenRestartsTheirShots) {
   }
 }
 
+TEST_F(BattleLoop, EachSwitchGatesItsPhaseAndStopHoldsOnlyTheEnemies) {
+  struct Case {
+    const char* what;
+    uint8_t enemyAi, heroShots, enemyShots;
+    uint8_t stopLevel;
+    bool enemyMoves, heroShotMoves, enemyShotMoves;
+  };
+  const Case cases[] = {
+      {"all on", 255, 255, 255, 0, true, true, true},
+      {"enemies off", 0, 255, 255, 0, false, true, true},
+      {"hero shots off", 255, 0, 255, 0, true, false, true},
+      {"enemy shots off", 255, 255, 0, 0, true, true, false},
+      {"Stop", 255, 255, 255, 1, false, true, true},  // shots in flight keep moving
+  };
+  ShowBattle();
+  for (const Case& c : cases) {
+    G.HeroX = 188;
+    G.HeroY = 204;
+    G.EnemyCount = 1;
+    battle_test::PutEnemy(0, 3, 50, 350);  // kind 3 moves every 8 steps
+    G.EnemyMoveTick[0] = 7;                // the next step is its move
+    G.MaxShots = 1;
+    battle_test::PutHeroShot(0, 4, 300, 300);
+    battle_test::PutEnemyShot(0, 7, 20, 120);
+    G.EnemyAiOn = c.enemyAi;
+    G.HeroShotsOn = c.heroShots;
+    G.EnemyShotsOn = c.enemyShots;
+    G.StopLevel = c.stopLevel;
+    G.StopStart = plat::Timer();
+    ASSERT_TRUE(BattleF().BT_TimerStep());
+    EXPECT_EQ(G.EnemyX[0] != 50 || G.EnemyY[0] != 350, c.enemyMoves) << c.what;
+    EXPECT_EQ(G.ShotY[0] != 300, c.heroShotMoves) << c.what;
+    EXPECT_EQ(G.EnemyShotX[0] != 20, c.enemyShotMoves) << c.what;
+  }
+}
+
 TEST_F(BattleLoop, TimedLockFreesTheKeysJustAfterItsLengthUnlessPausedAgain) {
   ShowBattle();
   G.EnemyCount = 5;
@@ -188,17 +224,11 @@ class AttackSeal : public BattleLoop {
     G.SealActive = -1;
     G.SealDurability = 10;
   }
-  void Enemy(int slot, int dx, int dy) {
-    G.EnemyAlive[slot] = -1;
-    G.EnemyX[slot] = static_cast<int16_t>(G.HeroX + dx);
-    G.EnemyY[slot] = static_cast<int16_t>(G.HeroY + dy);
-  }
+  void Enemy(int slot, int dx, int dy) { battle_test::PutEnemy(slot, 1, G.HeroX + dx, G.HeroY + dy); }
   // An enemy shot whose corner is (dx, dy) from the seal's shot centre.
   void Shot(int slot, int dx, int dy) {
-    G.EnemyShotDir[slot] = 3;
+    battle_test::PutEnemyShot(slot, 3, G.HeroX + 15 + dx, G.HeroY + 15 + dy);
     G.EnemyShotTick[slot] = 4;
-    G.EnemyShotX[slot] = static_cast<int16_t>(G.HeroX + 15 + dx);
-    G.EnemyShotY[slot] = static_cast<int16_t>(G.HeroY + 15 + dy);
   }
 };
 

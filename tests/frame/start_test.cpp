@@ -101,6 +101,10 @@ TEST_F(Prologue, ScrollsTheStoryThenRaisesTheTitleAndWaits) {
   EXPECT_EQ(Start().PrologueDone, game::kTrue);
   EXPECT_TRUE(Start().Label1.visible);
   EXPECT_TRUE(Start().Label2.visible);
+  EXPECT_EQ(Start().Label1.caption, "Produced By Vesk");
+  EXPECT_EQ(Start().Label2.caption,
+            "Press [s] Key, Then Fenu" + std::string(26, ' ') + "Will Begin Venturing.");
+  EXPECT_EQ(Start().Caption(), "プロローグ");
   EXPECT_FALSE(spacingOff);
   ASSERT_GT(samples.size(), 100u);
   // The first line starts at the bottom edge and rises one pixel a step.

@@ -237,6 +237,23 @@ TEST_F(TitleRun, MarkerWithTextLeadsToTheWorldMapsLoadQuestion) {
   EXPECT_FALSE(game::MainF().Visible());
 }
 
+TEST_F(TitleRun, MarkerWithTextAnsweredNoGoesThroughThePrologueToANewGame) {
+  WriteMarker("ファイルはあります。");
+  answer = plat::MsgAnswer::No;
+  game::G.LoadingGame = game::kTrue;
+  LoadTitle();
+  RunFor(1);
+  backend->Inject(CharKey('s'));  // the sampler presses S once the prologue runs
+  RunFor(5);
+  ASSERT_EQ(plat::MsgLog().size(), 1u);
+  EXPECT_FALSE(endPrologue);
+  EXPECT_FALSE(game::Start().Loaded());
+  EXPECT_TRUE(game::MainF().Visible());
+  EXPECT_EQ(game::G.NewGameAfterPrologue, game::kTrue);
+  EXPECT_EQ(game::G.LoadingGame, 0);  // StartNewGame ran
+  EXPECT_EQ(game::G.WorldPos, 4606);
+}
+
 TEST(StaffPages, TenPagesWithElevenDifferentTestPlayers) {
   const auto& pages = game::StaffPages();
   ASSERT_EQ(pages.size(), 10u);

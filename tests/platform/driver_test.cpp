@@ -94,6 +94,17 @@ TEST_F(DriverScript, AConditionNotMetFailsNamingItsLine) {
   EXPECT_NE(driver.message.find("line 2"), std::string::npos) << driver.message;
 }
 
+TEST_F(DriverScript, AWindowNotMadeYetCountsAsUnloaded) {
+  // Windows are made on first use, so a script may name one before it exists.
+  EXPECT_EQ(Run("until unloaded NotMadeYet within 0.5\nuntil hidden NotMadeYet within 0.5\n"), 0) << driver.message;
+  Driver second;
+  std::istringstream in("until visible NotMadeYet within 0.5\n");
+  std::string error;
+  ASSERT_TRUE(second.Parse(in, error)) << error;
+  EXPECT_EQ(second.Run(StartDemo), 2);
+  EXPECT_NE(second.message.find("line 1"), std::string::npos) << second.message;
+}
+
 TEST_F(DriverScript, BadLinesAreRefused) {
   for (const char* bad : {"key Foo\n", "answer maybe\n", "until active\n", "fly 3\n", "time 25\n"}) {
     Driver d;

@@ -233,7 +233,8 @@ bool Driver::Condition(const Line& l) {
   if (c == "msgbox") return OpenMsgBox() != nullptr;
   if (c == "nomsgbox") return OpenMsgBox() == nullptr;
   Form* f = FormByName(l.words[2]);
-  if (!f) throw ScriptFailure{"line " + std::to_string(l.number) + ": no window " + l.words[2]};
+  // Windows are made on first use: one that does not exist yet is unloaded.
+  if (!f) return c == "hidden" || c == "unloaded";
   if (c == "active") return f->Active() && f->Visible();
   if (c == "visible") return f->Visible();
   if (c == "hidden") return !f->Visible();
