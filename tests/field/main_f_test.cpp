@@ -283,6 +283,23 @@ TEST_F(WorldWindow, AnArrowDuringAStepIsDropped) {
   EXPECT_EQ(G.WorldPos, 4807);
 }
 
+// At the map's corners and beyond it every arrow only turns the hero once the
+// target lies outside the map; the views draw and return.
+TEST_F(WorldWindow, ArrowsAtAndBeyondTheEdgesNeverLeaveTheMap) {
+  NewGame(Grass());
+  struct Case { int16_t pos; int key; int16_t after; };
+  const Case cases[] = {{0, plat::key::Up, 0},          {0, plat::key::Left, 0},        {0, plat::key::Right, 1},
+                        {29999, plat::key::Down, 29999}, {29999, plat::key::Right, 29999},
+                        {29850, plat::key::Down, 29850}, {-5, plat::key::Right, -5},    {32767, plat::key::Left, 32767}};
+  for (const Case& c : cases) {
+    G.WorldPos = c.pos;
+    MainF().DrawMapView();
+    Key(c.key);
+    EXPECT_EQ(G.WorldPos, c.after) << "from " << c.pos << " key " << c.key;
+    EXPECT_EQ(MainF().Moving, 0);
+  }
+}
+
 TEST_F(WorldWindow, KeysAreIgnoredWhileABattleIsSetUp) {
   NewGame(Grass());
   G.BattleStarting = game::kTrue;
@@ -318,6 +335,38 @@ TEST_F(WorldWindow, TheIdlePanelShowsAfterTwoSecondsAtRest) {
   MainF().Hide();
   plat::WaitPumping(2);
   EXPECT_EQ(CountChanged(rest, MainF().Main.surface.Screen(), false), 0);
+}
+
+// Each value shows on its own line: a changed Hp redraws only the first
+// line, a changed ScM only the third.
+TEST_F(WorldWindow, TheIdlePanelShowsTheStatisticsOnTheirLines) {
+  NewGame(Grass());
+  game::HeroStats& s = game::Stats();
+  const std::string hp = s.Text(game::Stat::Hp), scm = s.Text(game::Stat::ScM);
+  const int th = MainF().Main.surface.TextHeight("あ");
+  const int top = 400 - 6 * th - 5;
+  auto panel = [&] {
+    MainF().DrawMapView();
+    plat::WaitPumping(1.1);
+    return MainF().Main.surface.Screen();
+  };
+  const plat::Image base = panel();
+  struct Case { game::Stat stat; std::string text; int line; };
+  const Case cases[] = {{game::Stat::Hp, "17", 0}, {game::Stat::ScM, "98765", 2}};
+  for (const Case& c : cases) {
+    const std::string old = s.Text(c.stat);
+    s.SetText(c.stat, c.text);
+    const plat::Image changed = panel();
+    s.SetText(c.stat, old);
+    int inLine = 0, elsewhere = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (base.At(x, y) != changed.At(x, y)) (y >= top + c.line * th && y < top + (c.line + 1) * th ? inLine : elsewhere)++;
+    EXPECT_GT(inLine, 0) << c.text;
+    EXPECT_EQ(elsewhere, 0) << c.text;
+  }
+  EXPECT_EQ(s.Text(game::Stat::Hp), hp);
+  EXPECT_EQ(s.Text(game::Stat::ScM), scm);
 }
 
 TEST_F(WorldWindow, TheSaveKeyAsksFirst) {
