@@ -98,14 +98,17 @@ void Flight() {
 
 }  // namespace
 
+void FrameBeforeStandStill() {
+  if (BattleF().Visible()) BattleF().DrawKyara();
+}
+
 void CollectDrop(int k) {
   const int id = G.DropItem[k];
   PlayMusic(G.MusicItem, 0);
   if (G.ItemCount[id] < 255) ++G.ItemCount[id];
   SetInfoMessage(std::string("Fenuは、[") + ItemName(id) + "]を手に入れた！！");
   G.DropItem[k] = NoDrop;
-  // A frame with the message, so that it is seen while the battle stands still.
-  BattleF().DrawKyara();
+  FrameBeforeStandStill();
   plat::Pump();
   plat::Wait(2);
 }

@@ -13,6 +13,10 @@ namespace game {
 // Rolls the drop of the enemy in slot `tb` and draws a frame.
 void ItemMotteruka(int tb);
 
+// A frame of the battle while its window is shown: a message written just
+// before the battle stands still is seen during the stand-still.
+void FrameBeforeStandStill();
+
 // Collects the drop in slot `k`: the item music, one more of the item (a
 // count at 255 stays 255), the message, the chest gone from the field, a
 // frame and a pump, then 2 seconds in which the battle stands still.

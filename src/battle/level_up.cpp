@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/battle_end.h"
 #include "battle/battle_f.h"
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
@@ -21,6 +22,7 @@ void SttsUp() {
 void Oboeruka() {
   LearnSpells(static_cast<int>(Stats().Value(Stat::Lv)), plat::Rnd, [](const LearnableSpell& spell) {
     SetInfoMessage(std::string("Fenuは、") + spell.messageName + "を覚えた！！");
+    FrameBeforeStandStill();
     plat::Pump();
     PlayMusic(G.MusicLearned, 0);
     plat::Wait(1);
@@ -34,6 +36,7 @@ void LevelUpSteps(int newLevel) {
   const std::string level = std::to_string(newLevel);
   SetInfoMessage(newLevel == kMaxLevel ? "Fenuは、レベルが" + level + "（MAX)に上がった！！"
                                        : "Fenuは、レベルが" + level + "に上がった！！");
+  FrameBeforeStandStill();
   plat::Pump();
   plat::Wait(2);
   PlayMusic(G.MusicBattle, 1);

@@ -24,9 +24,9 @@ class BattleScenario : public BattleTest {
     plat::InputEvent e;
     e.kind = plat::InputKind::KeyDown;
     e.key = key;
-    backend_->InjectAt(atMs, e);
+    backend->InjectAt(atMs, e);
     e.kind = plat::InputKind::KeyUp;
-    backend_->InjectAt(atMs + 1, e);
+    backend->InjectAt(atMs + 1, e);
   }
   // Runs the loop until `done`, at most `seconds` of virtual time.
   void RunFor(double seconds, const std::function<bool()>& done) { plat::RunUntil(done, seconds * 1000); }

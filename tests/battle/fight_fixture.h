@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/fixture.h"
 #include "battle/battle_f.h"
 #include "battle/battle_keys.h"
 #include "battle/hero_stats.h"
@@ -56,15 +57,10 @@ struct Hero {
   long hp = 100, hpM = 100, lv = 1, kou = 10, bou = 0, sc = 0;
 };
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public plat_test::Headless {
  protected:
   void SetUp() override {
-    backend_ = std::make_unique<plat::HeadlessBackend>(plat::HeadlessBackend::Options{});
-    plat::SetBackend(backend_.get());
-    plat::ResetDesktop();
-    plat::ResetEvents();
-    plat::ClearMsgLog();
-    plat::SetStepHook(nullptr);
+    Headless::SetUp();
     plat::InstallAudioBackend(&audio_);
     plat::SetRandomSource([this] { return random_.Next(); });
     G = GameState{};
@@ -105,10 +101,8 @@ class BattleTest : public ::testing::Test {
     Stats() = HeroStats{};
     plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(nullptr);
-    plat::ResetDesktop();
-    plat::ResetEvents();
     plat::SetStepHook(nullptr);
-    plat::SetBackend(nullptr);
+    Headless::TearDown();
     G = GameState{};
   }
 
@@ -170,7 +164,7 @@ class BattleTest : public ::testing::Test {
     G.ObstacleKind[slot] = 1;
   }
 
-  double NowMs() const { return backend_->NowMs(); }
+  double NowMs() const { return backend->NowMs(); }
 
   // The music pieces started, in order ("FileName" lines of the log).
   std::vector<std::string> Pieces() const {
@@ -185,7 +179,6 @@ class BattleTest : public ::testing::Test {
                                        "PlayBuffer " + std::to_string(buffer)));
   }
 
-  std::unique_ptr<plat::HeadlessBackend> backend_;
   plat::headless::AudioLog audio_;
   Randoms random_;
   std::filesystem::path folder_;
