@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -18,7 +19,16 @@ std::vector<InputEvent> g_polled;
 std::function<bool()> g_step;
 std::function<void()> g_help;
 std::function<void()> g_close;
+int g_depth = 0;  // dispatched handlers running
+struct InHandler {
+  InHandler() { ++g_depth; }
+  ~InHandler() { --g_depth; }
+  InHandler(const InHandler&) = delete;
+  InHandler& operator=(const InHandler&) = delete;
+};
 }  // namespace
+
+int DispatchDepth() { return g_depth; }
 
 int KeyPressChar(int k, int shift, bool caps) {
   const bool sh = (shift & kShiftMask) != 0;
@@ -45,6 +55,9 @@ void ForgetQueuedFor(Form* f) {
 void PostActivate(Form* form) { PostEvent({QueuedEvent::Activate, form, {}}); }
 void PostPaint(Form* form) { PostEvent({QueuedEvent::Paint, form, {}}); }
 bool QueueEmpty() { return g_queue.empty(); }
+bool InputQueued() {
+  return std::any_of(g_queue.begin(), g_queue.end(), [](const QueuedEvent& e) { return e.kind == QueuedEvent::Input; });
+}
 
 void SetStepHook(std::function<bool()> step) { g_step = std::move(step); }
 void SetHelpHook(std::function<void()> help) { g_help = std::move(help); }
@@ -135,6 +148,7 @@ static void FireTimers() {
     t->pending = false;
     t->running = true;
     struct Done { TimerControl* t; ~Done() { t->running = false; } } done{t};
+    InHandler in;
     if (t->onTimer) Guarded([&] { t->onTimer(); });
   }
 }
@@ -144,7 +158,10 @@ void Pump() {
   b.PumpCost();
   PollInput();
   QueuedEvent e;
-  while (PopNext(e)) Guarded([&] { Dispatch(e); });
+  while (PopNext(e)) {
+    InHandler in;
+    Guarded([&] { Dispatch(e); });
+  }
   FireTimers();
   PresentPaced();
 }
@@ -153,7 +170,8 @@ double NextTimerDueMs() {
   double next = std::numeric_limits<double>::infinity();
   for (Form* f : ZOrder())
     for (TimerControl* t : f->Timers())
-      if (t->Enabled() && t->Interval() > 0) next = std::min(next, t->pending ? 0.0 : t->dueMs);
+      if (t->Enabled() && t->Interval() > 0 && !t->running)  // a running timer cannot tick
+        next = std::min(next, t->pending ? 0.0 : t->dueMs);
   return next;
 }
 

@@ -18,5 +18,9 @@ void ForgetQueuedFor(Form* f);
 void PollInput();
 void DispatchInput(const InputEvent& in);
 void MsgBoxInput(const InputEvent& in);
+// Whether input waits in the queue (what an open message box dispatches).
+bool InputQueued();
+// How many dispatched handlers (events or timers) are running now.
+int DispatchDepth();
 
 }  // namespace plat

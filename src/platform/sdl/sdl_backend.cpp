@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <thread>
 
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -67,9 +69,16 @@ class SdlBackend : public Backend {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
+    // The desktop's pixels are 0x00RRGGBB, which is RGB888: the same format
+    // as an X11 window's surface, so the software renderer copies rows.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
                                  kDesktopHeight);
     if (!texture_) return Fail();
+    // The software renderer draws straight into the window's surface, which
+    // keeps its pixels between pictures: a picture then copies only the part
+    // that changed. Other renderers redraw the whole target every time.
+    SDL_RendererInfo info{};
+    keepsTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
     start_ = SDL_GetPerformanceCounter();
     freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
@@ -98,12 +107,13 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) Translate(e, out);
   }
 
-  // Sleeps, never spins: long sleeps first, then 1 ms slices near the deadline.
+  // Sleeps, never spins: one sleep to the deadline (to the microsecond), a
+  // second one only if the first woke early.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
-      SDL_Delay(left > 3 ? static_cast<Uint32>(left - 2) : 1);
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(std::ceil(left * 1000.0))));
     }
   }
 
@@ -116,9 +126,13 @@ class SdlBackend : public Backend {
     }
   }
 
-  void Present(const Image& desk) override {
-    SDL_UpdateTexture(texture_, nullptr, desk.pixels.data(), desk.width * 4);
-    Render();
+  void Present(const Image& desk) override { PresentPart(desk, 0, 0, desk.width, desk.height); }
+
+  // Only the changed rectangle is uploaded into the texture.
+  void PresentPart(const Image& desk, int x, int y, int w, int h) override {
+    const SDL_Rect r{x, y, w, h};
+    SDL_UpdateTexture(texture_, &r, &desk.pixels[static_cast<size_t>(y) * desk.width + x], desk.width * 4);
+    Render(&r);
   }
 
   void PaceFrame(double last) override { SleepUntil(last + kFrameMs); }
@@ -135,20 +149,28 @@ class SdlBackend : public Backend {
 
   // The desktop scaled by the largest integer factor that fits, else to fit,
   // centred on black; pixels stay sharp.
-  void Render() {
+  // changed: the desktop rectangle that changed since the last picture (null:
+  // all of it, as after an expose or a resize).
+  void Render(const SDL_Rect* changed = nullptr) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const int k = std::min(ow / kDesktopWidth, oh / kDesktopHeight);
-    if (k >= 1) {
-      dst_ = {(ow - kDesktopWidth * k) / 2, (oh - kDesktopHeight * k) / 2, kDesktopWidth * k, kDesktopHeight * k};
+    const DesktopPlacement p = PlaceDesktop(ow, oh);
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ow == outW_ &&
+                      oh == outH_;
+    dst_ = dst;
+    outW_ = ow;
+    outH_ = oh;
+    if (changed && keepsTarget_ && same && drawnOnce_ && p.factor >= 1) {
+      const SDL_Rect to{dst_.x + changed->x * p.factor, dst_.y + changed->y * p.factor, changed->w * p.factor,
+                        changed->h * p.factor};
+      SDL_RenderCopy(renderer_, texture_, changed, &to);
     } else {
-      const double s = std::min(static_cast<double>(ow) / kDesktopWidth, static_cast<double>(oh) / kDesktopHeight);
-      const int w = static_cast<int>(kDesktopWidth * s), h = static_cast<int>(kDesktopHeight * s);
-      dst_ = {(ow - w) / 2, (oh - h) / 2, w, h};
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
+      drawnOnce_ = true;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
     SDL_RenderPresent(renderer_);
   }
 
@@ -210,6 +232,8 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Rect dst_{0, 0, kDesktopWidth, kDesktopHeight};
+  int outW_ = 0, outH_ = 0;
+  bool keepsTarget_ = false, drawnOnce_ = false;
   Uint64 start_ = 0;
   double freq_ = 1;
 };
