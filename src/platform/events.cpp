@@ -1,6 +1,7 @@
 #include "platform/events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -137,8 +138,11 @@ static void FireTimers() {
     for (TimerControl* t : f->Timers()) {
       if (!t->Enabled() || t->Interval() <= 0) continue;
       if (now >= t->dueMs) {
+        // The next tick keeps to the timer's own beat: a pump that comes a
+        // little late must not stretch every following interval.
         t->pending = true;
-        t->dueMs = now + t->Interval();
+        const double i = t->Interval();
+        t->dueMs += i * (std::floor((now - t->dueMs) / i) + 1);
       }
       if (t->pending) due.push_back(t);
     }

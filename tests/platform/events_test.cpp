@@ -47,6 +47,26 @@ TEST_F(Events, TimerTicksCoalesceAndFireOnlyWhilePumping) {
   EXPECT_EQ(ticks, before);  // unloaded windows' timers do not fire
 }
 
+TEST_F(Events, ATimerKeepsItsBeatUnderAStepLoopThatPumpsLate) {
+  // The battle: a 20 ms frame clock pumped only by a 10 ms step loop whose
+  // pumps come a little after each step's start.
+  int ticks = 0;
+  TimerControl t(a, "T", 20, true);
+  t.onTimer = [&] { ++ticks; };
+  a.Load();
+  uint32_t last = 0;
+  SetStepHook([&] {
+    last = WaitForStepTick(last, 10);
+    Wait(0.0007);  // the step's phases
+    Pump();
+    return true;
+  });
+  const double t0 = backend->NowMs();
+  while (backend->NowMs() - t0 < 1000) RunOneIteration();
+  EXPECT_GE(ticks, 49);
+  EXPECT_LE(ticks, 51);
+}
+
 TEST_F(Events, EnablingATimerRestartsItsInterval) {
   int ticks = 0;
   TimerControl t(a, "T", 1000, true);
