@@ -41,6 +41,7 @@ int KeyPressChar(int k, int shift, bool caps) {
   }
   if (shift & (kCtrlMask | kAltMask)) return 0;
   if (k == key::Enter || k == key::Backspace || k == key::Esc || k == key::Space) return k;
+  if (k >= key::Numpad0 && k <= key::Numpad0 + 9) return '0' + (k - key::Numpad0);
   if (k >= key::Digit0 && k <= key::Digit0 + 9) {
     static const char shifted[] = ")!\"#$%&'()";  // Japanese layout: Shift+0 gives nothing printable
     if (!sh) return k;

@@ -1,5 +1,6 @@
 // The queue, Pump, timers, errors across pumps, message-box modality.
 #include "platform/clock.h"
+#include "platform/program.h"
 #include "platform/vb.h"
 #include "platform/fixture.h"
 
@@ -241,10 +242,43 @@ TEST_F(Events, F1InAnyWindowCallsTheHelpHook) {
     OpenHelpFile("help.html");
   });
   a.Show();
+  Pump();
+  log.clear();
   backend->Inject(KeyDown(key::F1));
   Pump();
   EXPECT_EQ(helps, 1);
   EXPECT_EQ(backend->helpOpened, (std::vector<std::string>{"help.html"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A.KeyDown 112/0"}));  // every key reaches the window
+  // With no window to take keys the help still opens.
+  a.Hide();
+  backend->Inject(KeyDown(key::F1));
+  Pump();
+  EXPECT_EQ(helps, 2);
+}
+
+TEST_F(Events, AnErrorOutsideEveryPumpEndsTheProgramWithABox) {
+  SetMsgResponder([](const MsgRecord&, MsgAnswer& ans) {
+    ans = MsgAnswer::Ok;
+    return true;
+  });
+  struct Case { std::function<void()> entry; int code; std::string text; };
+  const Case cases[] = {
+      {[] { throw std::out_of_range("subscript"); }, 1, "subscript"},
+      {[] { Raise(kDivisionByZero); }, 1, "11"},
+      {[] { throw ProgramEnd{}; }, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ClearMsgLog();
+    SetProgramEntry(c.entry);
+    EXPECT_EQ(RunProgram(), c.code) << c.text;
+    if (c.code == 0) {
+      EXPECT_TRUE(MsgLog().empty());
+    } else {
+      ASSERT_EQ(MsgLog().size(), 1u);
+      EXPECT_NE(MsgLog()[0].text.find(c.text), std::string::npos);
+    }
+  }
+  SetProgramEntry(nullptr);
 }
 
 TEST(KeyPress, CharactersFromKeyShiftAndCaps) {
@@ -255,6 +289,7 @@ TEST(KeyPress, CharactersFromKeyShiftAndCaps) {
       {key::Esc, 0, false, 27}, {key::Space, 0, false, 32}, {key::Backspace, 0, false, 8},
       {'1', 0, false, '1'}, {'1', kShiftMask, false, '!'}, {key::Left, 0, false, 0}, {key::Shift, kShiftMask, false, 0},
       {key::F1, 0, false, 0}, {'A', kAltMask, false, 0},
+      {key::Numpad0 + 1, 0, false, '1'}, {key::Numpad0 + 9, kShiftMask, false, '9'}, {key::CapsLock, 0, true, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyPressChar(c.key, c.shift, c.caps), c.ch) << c.key << "/" << c.shift;
 }

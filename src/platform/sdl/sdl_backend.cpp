@@ -19,7 +19,20 @@ namespace plat {
 
 namespace {
 
-int VbKey(SDL_Keycode k) {
+// The keypad gives digits with Num Lock on, else the keys printed under them.
+int KeypadKey(SDL_Keycode k, bool numLock) {
+  static const int digits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                               SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+  static const int moves[] = {key::Insert, key::End, key::Down, key::PageDown, key::Left,
+                              key::Clear, key::Right, key::Home, key::Up, key::PageUp};
+  for (int i = 0; i < 10; ++i)
+    if (k == digits[i]) return numLock ? key::Numpad0 + i : moves[i];
+  if (k == SDLK_KP_PERIOD) return numLock ? 110 : key::Delete;
+  return 0;
+}
+
+int VbKey(SDL_Keycode k, Uint16 mod) {
+  if (int kp = KeypadKey(k, (mod & KMOD_NUM) != 0)) return kp;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + (k - SDLK_F1);
@@ -35,13 +48,18 @@ int VbKey(SDL_Keycode k) {
     case SDLK_ESCAPE: return key::Esc;
     case SDLK_SPACE: return key::Space;
     case SDLK_BACKSPACE: return key::Backspace;
-    case SDLK_TAB: return 9;
-    case SDLK_DELETE: return 46;
-    case SDLK_INSERT: return 45;
-    case SDLK_HOME: return 36;
-    case SDLK_END: return 35;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
+    case SDLK_TAB: return key::Tab;
+    case SDLK_DELETE: return key::Delete;
+    case SDLK_INSERT: return key::Insert;
+    case SDLK_HOME: return key::Home;
+    case SDLK_END: return key::End;
+    case SDLK_PAGEUP: return key::PageUp;
+    case SDLK_PAGEDOWN: return key::PageDown;
+    case SDLK_CAPSLOCK: return key::CapsLock;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_DIVIDE: return 111;
     default: return 0;
   }
 }
@@ -196,7 +214,7 @@ class SdlBackend : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         in.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
-        in.key = VbKey(e.key.keysym.sym);
+        in.key = VbKey(e.key.keysym.sym, e.key.keysym.mod);
         if (!in.key) return;
         in.shift = ShiftMask(e.key.keysym.mod);
         in.caps = (e.key.keysym.mod & KMOD_CAPS) != 0;
