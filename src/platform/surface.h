@@ -67,6 +67,8 @@ class Surface {
 
   // A change counter: bumped by every drawing call, so a presenter knows
   // whether anything new is to be shown.
+  // The counter is shared by all surfaces, so a surface made anew or
+  // assigned from another never shows a value it showed before.
   uint64_t Generation() const { return generation_; }
 
   // --- attributes (they stay until changed) ---
@@ -114,6 +116,7 @@ class Surface {
   bool autoRedraw_ = false;
   bool visible_ = true;
   uint64_t generation_ = 0;
+  void Touch();
   friend class SurfaceAccess;
 };
 

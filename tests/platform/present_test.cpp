@@ -68,6 +68,12 @@ TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
          main.surface.FilledBox(0, 0, 5, 5, Rgb(1, 2, 3));
          sidePic.surface.FilledBox(0, 0, 5, 5, Rgb(4, 5, 6));
        }, false},
+      {"a surface made anew in its place", [&] {
+         Surface fresh(200, 150, Rgb(0, 0, 128));
+         for (int i = 0; i < 10000 && fresh.Generation() < main.surface.Generation(); ++i)
+           fresh.FilledBox(i % 200, 0, i % 200, 10, Rgb(255, 0, 255));
+         main.surface = fresh;
+       }, false},
       {"a caption written straight into a label", [&] { overLbl.caption = "別の文"; }, true},
       {"a back colour written straight into a window", [&] { over.backColor = Rgb(255, 192, 128); }, true},
       {"a control made invisible", [&] { btn.visible = false; }, true},
