@@ -84,6 +84,10 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow("Parvelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesktopWidth,
                                kDesktopHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail();
+    // Keys come as key events only; KeyPress is made from the key and the
+    // shift state. With text input on, an input method would take the
+    // letters for its composition and the windows would never see them.
+    SDL_StopTextInput();
     renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail();
