@@ -88,24 +88,28 @@ class SdlBackend : public Backend {
     // shift state. With text input on, an input method would take the
     // letters for its composition and the windows would never see them.
     SDL_StopTextInput();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail();
-    // The desktop's pixels are 0x00RRGGBB, which is RGB888: the same format
-    // as an X11 window's surface, so the software renderer copies rows.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
-                                 kDesktopHeight);
-    if (!texture_) return Fail();
-    // The software renderer draws straight into the window's surface, which
-    // keeps its pixels between pictures: a picture then copies only the part
-    // that changed. Other renderers redraw the whole target every time.
-    SDL_RendererInfo info{};
-    keepsTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+    // With the software choice the desktop goes straight into the window's
+    // own surface, and only the changed rectangle is sent to the display.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    useSurface_ = driver && std::string(driver) == "software" && SDL_GetWindowSurface(window_) != nullptr;
+    if (!useSurface_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return Fail();
+      // The desktop's pixels are 0x00RRGGBB, which is RGB888.
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
+                                   kDesktopHeight);
+      if (!texture_) return Fail();
+      // A software renderer keeps its target's pixels between pictures.
+      SDL_RendererInfo info{};
+      keepsTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+    }
     start_ = SDL_GetPerformanceCounter();
     freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
   }
   ~SdlBackend() override {
+    if (source_) SDL_FreeSurface(source_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -150,9 +154,11 @@ class SdlBackend : public Backend {
 
   void Present(const Image& desk) override { PresentPart(desk, 0, 0, desk.width, desk.height); }
 
-  // Only the changed rectangle is uploaded into the texture.
+  // Only the changed rectangle is copied and sent on.
   void PresentPart(const Image& desk, int x, int y, int w, int h) override {
     const SDL_Rect r{x, y, w, h};
+    last_ = &desk;
+    if (useSurface_) return ToWindowSurface(&r);
     SDL_UpdateTexture(texture_, &r, &desk.pixels[static_cast<size_t>(y) * desk.width + x], desk.width * 4);
     Render(&r);
   }
@@ -171,11 +177,53 @@ class SdlBackend : public Backend {
 
   // The desktop scaled by the largest integer factor that fits, else to fit,
   // centred on black; pixels stay sharp.
+  void OutputSize(int& ow, int& oh) {
+    ow = oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    else SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+  }
+
+  // The last desktop copied into the window's surface: the changed rectangle
+  // only when the placement stayed, else all of it on black.
+  void ToWindowSurface(const SDL_Rect* changed) {
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!ws || !last_ || last_->Empty()) return;
+    if (!source_ || source_->pixels != last_->pixels.data() || source_->w != last_->width || source_->h != last_->height) {
+      if (source_) SDL_FreeSurface(source_);
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(last_->pixels.data()), last_->width,
+                                                   last_->height, 32, last_->width * 4, SDL_PIXELFORMAT_RGB888);
+      if (!source_) return;
+      drawnOnce_ = false;
+    }
+    const DesktopPlacement p = PlaceDesktop(ws->w, ws->h);
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ws == target_ &&
+                      ws->w == outW_ && ws->h == outH_;
+    dst_ = dst;
+    target_ = ws;
+    outW_ = ws->w;
+    outH_ = ws->h;
+    if (changed && same && drawnOnce_ && p.factor >= 1) {
+      SDL_Rect from = *changed;
+      SDL_Rect to{dst_.x + from.x * p.factor, dst_.y + from.y * p.factor, from.w * p.factor, from.h * p.factor};
+      if (p.factor == 1) SDL_BlitSurface(source_, &from, ws, &to);
+      else SDL_BlitScaled(source_, &from, ws, &to);
+      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+      return;
+    }
+    SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+    SDL_Rect to = dst_;
+    SDL_BlitScaled(source_, nullptr, ws, &to);
+    SDL_UpdateWindowSurface(window_);
+    drawnOnce_ = true;
+  }
+
   // changed: the desktop rectangle that changed since the last picture (null:
   // all of it, as after an expose or a resize).
   void Render(const SDL_Rect* changed = nullptr) {
+    if (useSurface_) return ToWindowSurface(changed);
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    OutputSize(ow, oh);
     const DesktopPlacement p = PlaceDesktop(ow, oh);
     const SDL_Rect dst{p.x, p.y, p.w, p.h};
     const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ow == outW_ &&
@@ -199,7 +247,7 @@ class SdlBackend : public Backend {
   void ToDesktop(int wx, int wy, int& x, int& y) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    OutputSize(ow, oh);
     const double px = ww ? wx * static_cast<double>(ow) / ww : wx, py = wh ? wy * static_cast<double>(oh) / wh : wy;
     x = dst_.w ? static_cast<int>(std::floor((px - dst_.x) * kDesktopWidth / dst_.w)) : wx;
     y = dst_.h ? static_cast<int>(std::floor((py - dst_.y) * kDesktopHeight / dst_.h)) : wy;
@@ -255,7 +303,10 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   SDL_Rect dst_{0, 0, kDesktopWidth, kDesktopHeight};
   int outW_ = 0, outH_ = 0;
-  bool keepsTarget_ = false, drawnOnce_ = false;
+  bool keepsTarget_ = false, drawnOnce_ = false, useSurface_ = false;
+  const Image* last_ = nullptr;      // the desktop last presented (it lives on)
+  SDL_Surface* source_ = nullptr;    // that desktop's pixels, seen by SDL
+  SDL_Surface* target_ = nullptr;    // the window surface last drawn into
   Uint64 start_ = 0;
   double freq_ = 1;
 };
