@@ -40,6 +40,7 @@ void WaitPumping(double seconds) {
     if (b.NowMs() >= deadline) return;
     double next = NextTimerDueMs();
     if (!QueueEmpty()) next = b.NowMs();
+    if (next > b.NowMs()) PresentNow();  // a picture the pump left for later is shown before sleeping
     b.WaitEventUntil(next < deadline ? next : deadline);
   }
 }

@@ -105,7 +105,10 @@ MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, cons
     Pump();
     if (box.answered) break;
     // Posted window events wait for the box to close: only input wakes it.
-    if (!InputQueued()) be.WaitEventUntil(std::numeric_limits<double>::infinity());
+    if (!InputQueued()) {
+      PresentNow();  // a pressed button the pump left for later
+      be.WaitEventUntil(std::numeric_limits<double>::infinity());
+    }
   }
   g_log.push_back(box.rec);
   return box.rec.answer;

@@ -142,6 +142,27 @@ TEST_F(Present, TheStepLoopsPumpNeverWaitsForAPictureSlot) {
   EXPECT_NEAR(backend->NowMs() - t0, 30 * backend->options().frameCostMs, 20);
 }
 
+TEST_F(Present, APictureLeftForLaterIsShownBeforeAPumpingWaitSleeps) {
+  LogForm f("Title", log, 100, 100);
+  PictureBox pic(f, "Picture2", 0, 0, 100, 100, Rgb(0, 0, 0));
+  TimerControl t(f, "T", 10, true);
+  t.onTimer = [&] {  // draws once, 10 ms after the wait's first picture
+    pic.surface.FilledBox(0, 0, 99, 99, Rgb(255, 0, 0));
+    t.SetEnabled(false);
+  };
+  f.Move(0, 0);
+  f.Show();
+  const double t0 = backend->NowMs();
+  Color seen = 0;
+  backend->scriptStep = [&](double now) {
+    if (now < t0 + 1500) return t0 + 1500;
+    seen = counting->LastPresented().At(f.ClientLeft() + 50, f.ClientTop() + 50);
+    return std::numeric_limits<double>::infinity();
+  };
+  WaitPumping(3.0);
+  EXPECT_EQ(seen, Rgb(255, 0, 0));
+}
+
 TEST_F(Present, AnOpenMessageBoxWaitsForInputWithPostedEventsQueued) {
   LogForm a("A", log), b("B", log);
   a.Show();
