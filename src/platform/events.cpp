@@ -1,7 +1,6 @@
 #include "platform/events.h"
 
 #include <algorithm>
-#include <cmath>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -30,6 +29,19 @@ struct InHandler {
 }  // namespace
 
 int DispatchDepth() { return g_depth; }
+
+namespace {
+bool g_inLoop = false;  // the top-level loop's own pass (or the battle step) is running
+struct InLoop {
+  bool was = g_inLoop;
+  InLoop() { g_inLoop = true; }
+  ~InLoop() { g_inLoop = was; }
+  InLoop(const InLoop&) = delete;
+  InLoop& operator=(const InLoop&) = delete;
+};
+}  // namespace
+
+bool InTopLevelPass() { return g_inLoop && g_depth == 0; }
 
 int KeyPressChar(int k, int shift, bool caps) {
   const bool sh = (shift & kShiftMask) != 0;
@@ -139,11 +151,12 @@ static void FireTimers() {
     for (TimerControl* t : f->Timers()) {
       if (!t->Enabled() || t->Interval() <= 0) continue;
       if (now >= t->dueMs) {
-        // The next tick keeps to the timer's own beat: a pump that comes a
-        // little late must not stretch every following interval.
+        // A pump that comes a little late keeps the timer's beat, so a step
+        // loop's jitter does not stretch every interval; a timer starved for
+        // a whole interval or more (a wait without pumping) starts afresh.
         t->pending = true;
         const double i = t->Interval();
-        t->dueMs += i * (std::floor((now - t->dueMs) / i) + 1);
+        t->dueMs = now - t->dueMs < i ? t->dueMs + i : now + i;
       }
       if (t->pending) due.push_back(t);
     }
@@ -187,6 +200,7 @@ void WaitForEventOrTimer() {
 }
 
 void RunOneIteration() {
+  InLoop pass;
   if (g_step && g_step()) return;
   WaitForEventOrTimer();
   Pump();

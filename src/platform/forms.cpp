@@ -359,14 +359,9 @@ void DispatchInput(const InputEvent& in) {
   WindowManager& wm = Wm();
   switch (in.kind) {
     case InputKind::KeyDown: {
+      if (in.key == key::F1) { RequestHelp(); return; }
       Form* f = wm.active;
-      const bool to = f && f->Visible() && f->Enabled();
-      if (in.key == key::F1) {  // the window sees the key, then the help opens
-        if (to) f->OnKeyDown(in.key, in.shift);
-        RequestHelp();
-        return;
-      }
-      if (!to) return;
+      if (!f || !f->Visible() || !f->Enabled()) return;
       f->OnKeyDown(in.key, in.shift);
       const int ch = KeyPressChar(in.key, in.shift, in.caps);
       if (ch && f->Loaded()) f->OnKeyPress(ch);

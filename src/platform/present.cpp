@@ -85,9 +85,9 @@ uint64_t ShownGeneration() {
 
 const Image& DesktopPicture() { return g_desk; }
 
-// paced: a pump's picture. Inside a handler's frame loop (or FramesFor) it
-// waits for the next picture slot, which paces those loops to the display;
-// anywhere else (the top-level loop, the battle step) it never waits and
+// A pump's picture waits for the next picture slot, which paces the loops
+// that draw and pump to the display; only in the top-level loop's own pass
+// and the battle step (outside handlers and FramesFor) it never waits, and
 // leaves a picture that comes too soon to the next pump or wait.
 enum class Pacing { None, Pump, IfDue };
 static void PresentIf(Pacing pacing) {
@@ -95,7 +95,7 @@ static void PresentIf(Pacing pacing) {
   int x0, y0, x1, y1;
   if (!Changed(x0, y0, x1, y1)) return;  // nothing new: no picture, no wait
   Backend& b = CurrentBackend();
-  if (pacing == Pacing::Pump && (DispatchDepth() > 0 || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
+  if (pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
   else if (pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
   ComposeDesktopPart(g_desk, x0, y0, x1 - x0, y1 - y0);
   b.PresentPart(g_desk, x0, y0, x1 - x0, y1 - y0);

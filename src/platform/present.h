@@ -16,10 +16,10 @@ inline constexpr double kFrameMs = 1000.0 / 60.0;
 // part of the desktop is composed and handed to the backend.
 void PresentNow();
 // Presents at a pump when there is something new to show; nothing (and no
-// wait) otherwise. Inside a dispatched handler or a frame loop it first waits
-// for the next picture slot, about 60 a second; outside them (the top-level
-// loop, the battle step) it never waits and leaves a picture that comes
-// sooner to the next pump or wait.
+// wait) otherwise. It first waits for the next picture slot, about 60 a
+// second, except in the top-level loop's own pass and the battle step
+// (outside handlers and FramesFor): there it never waits and leaves a
+// picture that comes sooner to the next pump or wait.
 void PresentPaced();
 // Presents when there is something new and the last picture is at least a
 // picture slot old; never waits (the battle's step wait).

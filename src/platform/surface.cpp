@@ -36,15 +36,17 @@ void Crop(Image& img, int w, int h, Color back) {
 }  // namespace
 
 namespace {
-uint64_t g_generations = 0;
+uint64_t g_surfaces = 0;
 }
 
-void Surface::Touch() { generation_ = ++g_generations; }
+// Each drawing call adds one; a surface made anew starts from a value of its
+// own, so it is never taken for the one it replaces.
+void Surface::Touch() { ++generation_; }
 
 Surface::Surface(int width, int height, Color back)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back),
       persistent_(width_, height_, back), screen_(width_, height_, back) {
-  Touch();
+  generation_ = ++g_surfaces << 32;
 }
 
 void Surface::Resize(int width, int height) {

@@ -22,5 +22,8 @@ void MsgBoxInput(const InputEvent& in);
 bool InputQueued();
 // How many dispatched handlers (events or timers) are running now.
 int DispatchDepth();
+// Whether the running code is the top-level loop's own pass or the battle
+// step, outside any handler: its pumps never wait for a picture slot.
+bool InTopLevelPass();
 
 }  // namespace plat

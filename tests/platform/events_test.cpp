@@ -248,7 +248,7 @@ TEST_F(Events, F1InAnyWindowCallsTheHelpHook) {
   Pump();
   EXPECT_EQ(helps, 1);
   EXPECT_EQ(backend->helpOpened, (std::vector<std::string>{"help.html"}));
-  EXPECT_EQ(log, (std::vector<std::string>{"A.KeyDown 112/0"}));  // every key reaches the window
+  EXPECT_TRUE(log.empty());  // F1 goes to the help, not to the window
   // With no window to take keys the help still opens.
   a.Hide();
   backend->Inject(KeyDown(key::F1));
