@@ -20,6 +20,7 @@ std::function<bool()> g_step;
 std::function<void()> g_help;
 std::function<void()> g_close;
 int g_depth = 0;  // dispatched handlers running
+constexpr double kTimerJitterMs = 13;  // the longest battle step is 12 ms
 struct InHandler {
   InHandler() { ++g_depth; }
   ~InHandler() { --g_depth; }
@@ -151,12 +152,12 @@ static void FireTimers() {
     for (TimerControl* t : f->Timers()) {
       if (!t->Enabled() || t->Interval() <= 0) continue;
       if (now >= t->dueMs) {
-        // A pump that comes a little late keeps the timer's beat, so a step
-        // loop's jitter does not stretch every interval; a timer starved for
-        // a whole interval or more (a wait without pumping) starts afresh.
+        // A pump that comes a little late (by less than a battle step) keeps
+        // the timer's beat, so the step loop's pumps do not stretch every
+        // interval of the 20 ms frame clock; a later pump starts it afresh.
         t->pending = true;
         const double i = t->Interval();
-        t->dueMs = now - t->dueMs < i ? t->dueMs + i : now + i;
+        t->dueMs = now - t->dueMs < std::min(i, kTimerJitterMs) ? t->dueMs + i : now + i;
       }
       if (t->pending) due.push_back(t);
     }
