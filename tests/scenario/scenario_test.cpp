@@ -182,7 +182,7 @@ TEST_F(Scenario, ABattleWonByShootingGivesItsExperienceAndReturnsToTheWorldMap) 
   for (const auto& d : next["battle"]["drops"]) EXPECT_EQ(d, 255);
 }
 
-TEST_F(Scenario, AFailedFlightLocksTheKeysALittleOverThreeSecondsAndASuccessReturns) {
+TEST_F(Scenario, AFailedFlightLocksTheKeysAndASuccessReturnsToTheWorldMap) {
   ASSERT_EQ(Run("flight"), 0) << message_;
   // The first try fails: locked from the key (0.1 s before the first dump)
   // until a little over 3 s later, the battle going on.
@@ -207,6 +207,15 @@ TEST_F(Scenario, AFailedFlightLocksTheKeysALittleOverThreeSecondsAndASuccessRetu
   EXPECT_EQ(out["game"]["music_loop"], 1);
   EXPECT_EQ(out["game"]["world_pos"], first[0]["game"]["world_pos"]);
   EXPECT_EQ(out["game"]["stats"]["Sc"], first[0]["game"]["stats"]["Sc"]);
+  // Walking on south to the mountains: at 9406 water on the left and a
+  // mountain below only turn the hero, and count no step.
+  const json shore = Dump("shore.json")["game"], mountain = Dump("mountain.json")["game"];
+  EXPECT_EQ(shore["world_pos"], 9406);
+  EXPECT_EQ(shore["world_facing"], 2);
+  EXPECT_EQ(mountain["world_pos"], 9406);
+  EXPECT_EQ(mountain["world_facing"], 1);
+  EXPECT_EQ(mountain["encounter_steps"], shore["encounter_steps"]);
+  EXPECT_EQ(mountain["battle_count"], 1);
 }
 
 TEST_F(Scenario, BlowsToZeroEndInGameOverAndTheProgramsEnd) {
