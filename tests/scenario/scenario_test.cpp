@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,57 @@ TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
   for (const auto& d : loaded["battle"]["drops"]) EXPECT_EQ(d, 255);
   const std::vector<std::string> pieces = Pieces();
   EXPECT_EQ(std::find(pieces.begin(), pieces.end(), Base(game::G.MusicLevelUp)), pieces.end());
+}
+
+// One good save, then damaged files: a short, empty or missing record is
+// refused with a message and nothing applied; garbage in every slot's record
+// and summary neither crashes nor hangs the load window.
+TEST_F(Scenario, DamagedSaveFilesAreRefusedWithoutACrash) {
+  ASSERT_EQ(Run("save"), 0) << message_;
+  std::string good;
+  {
+    std::ifstream in(dir_ / "save1.kvd", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(good.size(), 4239u);
+  auto write = [this](const char* name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"short record", [&] { write("save1.kvd", good.substr(0, 100)); }, true},
+      {"empty record", [&] { write("save1.kvd", ""); }, true},
+      {"missing record", [&] { fs::remove(dir_ / "save1.kvd"); }, true},
+      {"garbage everywhere",
+       [&] {
+         for (const char* n : {"save1.kvd", "save2.kvd", "save3.kvd"}) write(n, garbage);
+         for (const char* n : {"savesub1.kvd", "savesub2.kvd", "savesub3.kvd"}) write(n, garbage.substr(0, 300));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    write("save1.kvd", good);
+    c.damage();
+    EXPECT_EQ(Run("load"), 0) << c.name << ": " << message_;
+    const json loaded = Dump("loaded.json");
+    std::vector<std::string> texts;
+    for (const auto& b : loaded["msgboxes"]) texts.push_back(b["text"]);
+    if (loaded["open_msgbox"].is_string()) texts.push_back(loaded["open_msgbox"]);  // still on screen
+    const bool refusedNow = std::find(texts.begin(), texts.end(), "データがありません。") != texts.end();
+    if (c.refused) {
+      EXPECT_TRUE(refusedNow) << c.name;
+      EXPECT_TRUE(Visible(loaded, "FenuLoad")) << c.name;  // the player can choose again
+      EXPECT_EQ(loaded["game"]["world_pos"], 0) << c.name;
+    } else {
+      EXPECT_TRUE(Visible(loaded, "FenuLoad") || Visible(loaded, "MainF")) << c.name;
+    }
+  }
 }
 
 }  // namespace
