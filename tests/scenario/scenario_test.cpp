@@ -16,6 +16,7 @@
 
 #include "../../src/app/register_game.cpp"  // the program's own registration
 #include "../../tools/drive/game_dump.h"
+#include "autopilot.h"
 #include "battle/hero_stats.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -57,8 +58,11 @@ class Scenario : public ::testing::Test {
     game::G = game::GameState{};
     game::Stats() = game::HeroStats{};
   }
-  // Runs tests/scenario/NAME.txt as a fresh start of the program.
-  int Run(const std::string& name) {
+  // Runs tests/scenario/NAME.txt as a fresh start of the program. With
+  // pilot, the autopilot plays the battles; with dumps too, it writes
+  // DUMPS_NNN.json every 0.1 s from the first battle on.
+  enum class Pilot { Off, On };
+  int Run(const std::string& name, Pilot pilot = Pilot::Off, const std::string& dumps = "") {
     game::G = game::GameState{};
     game::Stats() = game::HeroStats{};
     audio_.ClearLog();
@@ -68,6 +72,9 @@ class Scenario : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
+    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps);
+    if (pilot == Pilot::On)
+      driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
     const int code = driver.Run(plat::ProgramEntry());
     message_ = driver.message;
     return code;
@@ -137,7 +144,7 @@ TEST_F(Scenario, StartUpReachesTheWorldMapWhereWaterOnlyTurnsTheHero) {
 }
 
 TEST_F(Scenario, ABattleWonByShootingGivesItsExperienceAndReturnsToTheWorldMap) {
-  ASSERT_EQ(Run("victory"), 0) << message_;
+  ASSERT_EQ(Run("victory", Pilot::On, "end"), 0) << message_;
   const json start = Dump("battle_start.json")["game"];
   EXPECT_EQ(start["music_piece"], Base(game::G.MusicBattle));
   int experience = 0;
@@ -233,7 +240,7 @@ TEST_F(Scenario, BlowsToZeroEndInGameOverAndTheProgramsEnd) {
 }
 
 TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
-  ASSERT_EQ(Run("save"), 0) << message_;
+  ASSERT_EQ(Run("save", Pilot::On), 0) << message_;
   EXPECT_EQ(message_, "program ended");
   EXPECT_EQ(fs::file_size(dir_ / "save1.kvd"), 4239u);
   EXPECT_EQ(fs::file_size(dir_ / "savearka.kvd"), 24u);
@@ -263,7 +270,7 @@ TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
 // refused with a message and nothing applied; garbage in every slot's record
 // and summary neither crashes nor hangs the load window.
 TEST_F(Scenario, DamagedSaveFilesAreRefusedWithoutACrash) {
-  ASSERT_EQ(Run("save"), 0) << message_;
+  ASSERT_EQ(Run("save", Pilot::On), 0) << message_;
   std::string good;
   {
     std::ifstream in(dir_ / "save1.kvd", std::ios::binary);

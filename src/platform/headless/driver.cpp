@@ -1,5 +1,6 @@
 #include "platform/headless/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -343,7 +344,12 @@ int Driver::Run(const std::function<void()>& entry) {
     if (box.buttons == MsgButtons::Ok) a = MsgAnswer::Ok;
     return true;
   });
-  backend.scriptStep = [this](double now) { return Step(now); };
+  pilotNext_ = 0;
+  backend.scriptStep = [this, &backend](double now) {
+    if (pilot && now >= pilotNext_) pilotNext_ = pilot(backend, now);
+    const double next = Step(now);
+    return pilot ? std::min(next, pilotNext_) : next;
+  };
   int code = 0;
   try {
     try {

@@ -24,6 +24,12 @@ class Driver {
   std::function<std::string()> dumpHook;
   std::string message;   // why the run ended
   HeadlessBackend::Options options;  // set by "time" and "ticks" lines too
+  // A second source of input beside the script (a test's autopilot): asked
+  // whenever the script is and at the time it last asked for; it may inject
+  // input into the backend and returns when it next wants to run.
+  std::function<double(HeadlessBackend& backend, double nowMs)> pilot;
+  // Writes a dump as the script's "dump" line does (also for the pilot).
+  void Dump(const std::string& path);
 
   struct Line {
     int number = 0;
@@ -34,7 +40,6 @@ class Driver {
   double Step(double now);
   bool Execute(const Line& l, double now);  // false: the line is not done yet
   bool Condition(const Line& l);
-  void Dump(const std::string& path);
   void Screenshot(const std::string& path);
   bool Position(const Line& l, size_t from, int& x, int& y);
   void KeyLine(const Line& l, bool down, bool up);
@@ -43,6 +48,7 @@ class Driver {
   size_t next_ = 0;
   double scriptTime_ = 0;
   double untilStart_ = -1;
+  double pilotNext_ = 0;
   std::vector<MsgAnswer> answers_;
   HeadlessBackend* backend_ = nullptr;
 };

@@ -1,0 +1,190 @@
+// A test-side player for the battles of the scenario scripts: while the
+// battle window is up and takes keys, it reads the field in-process and
+// presses the keys a careful player would: it lines the hero up with the
+// nearest enemy on a row or a column, turns toward it and fires, and keeps
+// away from contact, from the obstacles and from the chests (a chest left on
+// the field is collected by the victory itself).
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "battle/battle_geometry.h"
+#include "battle/enemy_tables.h"
+#include "platform/backend.h"
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/headless/headless.h"
+#include "state/game_state.h"
+
+namespace scenario {
+
+class BattlePilot {
+ public:
+  // dump: writes a driver dump of the given name; every `dumpEveryMs` from
+  // the first battle on until a little after the field is left, the pilot
+  // writes PREFIX_000.json, PREFIX_001.json, ... (none when prefix is empty).
+  BattlePilot(std::function<void(const std::string&)> dump, std::string prefix)
+      : dump_(std::move(dump)), prefix_(std::move(prefix)) {}
+
+  // The driver's pilot hook: acts once, returns when to act next.
+  double operator()(plat::HeadlessBackend& backend, double nowMs);
+
+  static constexpr double kStepMs = 50;
+  static constexpr double kDumpEveryMs = 100;
+  static constexpr double kDumpAfterMs = 6000;  // dumps after the field closed
+
+ private:
+  void Play(plat::HeadlessBackend& backend);
+  void Dumps(double nowMs, bool battle);
+
+  std::function<void(const std::string&)> dump_;
+  std::string prefix_;
+  int dumps_ = 0;
+  double nextDumpMs_ = -1;  // -1: not yet in a battle
+  double closedMs_ = -1;    // when the first battle's window closed
+};
+
+namespace pilot_detail {
+
+using game::G;
+
+inline bool BattleVisible() {
+  for (plat::Form* f : plat::AllForms())
+    if (f->Name() == "BattleF") return f->Visible();
+  return false;
+}
+
+inline void Press(plat::HeadlessBackend& b, int key) {
+  plat::InputEvent e;
+  e.kind = plat::InputKind::KeyDown;
+  e.key = key;
+  b.Inject(e);
+  e.kind = plat::InputKind::KeyUp;
+  b.Inject(e);
+}
+
+struct Move {
+  int key, dx, dy;
+  uint8_t facing;
+};
+constexpr Move kMoves[4] = {{plat::key::Down, 0, 5, 1}, {plat::key::Left, -5, 0, 2},
+                            {plat::key::Right, 5, 0, 3}, {plat::key::Up, 0, -5, 4}};
+
+// Distance from the hero at (x, y) to the closest living enemy, in the
+// larger of the two axes (contact needs both within 20).
+inline int Clearance(int x, int y) {
+  int best = std::numeric_limits<int>::max();
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
+    if (G.EnemyAlive[i] != game::kTrue) continue;
+    best = std::min(best, std::max(std::abs(x - G.EnemyX[i]), std::abs(y - G.EnemyY[i])));
+  }
+  return best;
+}
+
+constexpr int kKeepAway = 45;  // contact starts at 20 in both axes
+constexpr int kLinedUp = 8;    // a shot hits within 15 of the enemy's corner
+
+// Whether the hero may step by (dx, dy): on the field, off the obstacles,
+// off the chests and not too near an enemy.
+inline bool Safe(int dx, int dy) {
+  const int x = G.HeroX + dx, y = G.HeroY + dy;
+  if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) return false;
+  if (game::HeroBoxHitsObstacle(x, y)) return false;
+  for (int k = 0; k < 10; ++k)
+    if (G.DropItem[k] != game::NoDrop &&
+        game::HeroBoxOverlaps(x, y, G.DropX[k], G.DropY[k], game::kSpriteSize, game::kSpriteSize))
+      return false;
+  return Clearance(x, y) >= kKeepAway || Clearance(x, y) > Clearance(G.HeroX, G.HeroY);
+}
+
+}  // namespace pilot_detail
+
+inline void BattlePilot::Play(plat::HeadlessBackend& b) {
+  using namespace pilot_detail;
+  if (G.GameOver == game::kTrue || G.InputLocked == game::kTrue || G.HeroState == 2) return;
+  int target = -1, far = std::numeric_limits<int>::max();
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
+    if (G.EnemyAlive[i] != game::kTrue) continue;
+    const int d = std::abs(G.EnemyX[i] - G.HeroX) + std::abs(G.EnemyY[i] - G.HeroY);
+    if (d < far) far = d, target = i;
+  }
+  if (target < 0) return;
+  const int dx = G.EnemyX[target] - G.HeroX, dy = G.EnemyY[target] - G.HeroY;
+  // Too near: the step that gains the most room.
+  if (Clearance(G.HeroX, G.HeroY) < kKeepAway) {
+    const Move* best = nullptr;
+    int room = Clearance(G.HeroX, G.HeroY);
+    for (const Move& m : kMoves) {
+      const int x = G.HeroX + m.dx, y = G.HeroY + m.dy;
+      if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) continue;
+      if (game::HeroBoxHitsObstacle(x, y)) continue;
+      if (Clearance(x, y) > room) room = Clearance(x, y), best = &m;
+    }
+    if (best) {
+      Press(b, best->key);
+      return;
+    }
+  }
+  // Lined up: turn toward the enemy, then fire.
+  uint8_t want = 0;
+  if (std::abs(dx) <= kLinedUp) want = dy > 0 ? 1 : 4;
+  else if (std::abs(dy) <= kLinedUp) want = dx > 0 ? 3 : 2;
+  if (want != 0) {
+    if (G.HeroFacing == want) {
+      Press(b, plat::key::Enter);
+      return;
+    }
+    for (const Move& m : kMoves)
+      if (m.facing == want && Safe(m.dx, m.dy)) {
+        Press(b, m.key);
+        return;
+      }
+  }
+  // Else a step toward the nearer line (row or column), or any safe step.
+  const Move& alongX = kMoves[dx > 0 ? 2 : 1];
+  const Move& alongY = kMoves[dy > 0 ? 0 : 3];
+  const bool xFirst = std::abs(dx) <= std::abs(dy);
+  for (const Move* m : {xFirst ? &alongX : &alongY, xFirst ? &alongY : &alongX})
+    if (Safe(m->dx, m->dy)) {
+      Press(b, m->key);
+      return;
+    }
+  for (const Move& m : kMoves)
+    if (Safe(m.dx, m.dy)) {
+      Press(b, m.key);
+      return;
+    }
+}
+
+inline void BattlePilot::Dumps(double nowMs, bool battle) {
+  if (prefix_.empty() || !dump_) return;
+  if (nextDumpMs_ < 0) {
+    if (!battle) return;
+    nextDumpMs_ = nowMs;
+  }
+  if (!battle && closedMs_ < 0) closedMs_ = nowMs;
+  if (closedMs_ >= 0 && nowMs > closedMs_ + kDumpAfterMs) return;
+  while (nowMs >= nextDumpMs_) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%03d.json", prefix_.c_str(), dumps_++);
+    dump_(name);
+    nextDumpMs_ += kDumpEveryMs;
+  }
+}
+
+inline double BattlePilot::operator()(plat::HeadlessBackend& backend, double nowMs) {
+  const bool battle = pilot_detail::BattleVisible();
+  Dumps(nowMs, battle);
+  if (battle) Play(backend);
+  double next = nowMs + kStepMs;
+  if (nextDumpMs_ >= 0 && closedMs_ < 0) next = std::min(next, nextDumpMs_);
+  else if (closedMs_ >= 0 && nowMs <= closedMs_ + kDumpAfterMs) next = std::min(next, nextDumpMs_);
+  return next;
+}
+
+}  // namespace scenario
