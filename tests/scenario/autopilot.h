@@ -1,4 +1,5 @@
-// A test-side player for the battles of the scenario scripts: while the
+// A test-side player for the scenario scripts: on the world map it walks
+// right and left on the sand until a random battle starts; while the
 // battle window is up and takes keys, it reads the field in-process and
 // presses the keys a careful player would: it lines the hero up with the
 // nearest enemy on a row or a column, turns toward it and fires, and keeps
@@ -28,8 +29,10 @@ class BattlePilot {
   // dump: writes a driver dump of the given name; every `dumpEveryMs` from
   // the first battle on until a little after the field is left, the pilot
   // writes PREFIX_000.json, PREFIX_001.json, ... (none when prefix is empty).
-  BattlePilot(std::function<void(const std::string&)> dump, std::string prefix)
-      : dump_(std::move(dump)), prefix_(std::move(prefix)) {}
+  // walkToBattle: the pilot walks on the world map until this many battles
+  // have started (0: it never walks).
+  BattlePilot(std::function<void(const std::string&)> dump, std::string prefix, int walkToBattle)
+      : dump_(std::move(dump)), prefix_(std::move(prefix)), walkToBattle_(walkToBattle) {}
 
   // The driver's pilot hook: acts once, returns when to act next.
   double operator()(plat::HeadlessBackend& backend, double nowMs);
@@ -37,26 +40,33 @@ class BattlePilot {
   static constexpr double kStepMs = 50;
   static constexpr double kDumpEveryMs = 100;
   static constexpr double kDumpAfterMs = 6000;  // dumps after the field closed
+  static constexpr double kWalkEveryMs = 500;
 
  private:
   void Play(plat::HeadlessBackend& backend);
   void Dumps(double nowMs, bool battle);
+  void Walk(plat::HeadlessBackend& backend, double nowMs);
 
   std::function<void(const std::string&)> dump_;
   std::string prefix_;
   int dumps_ = 0;
   double nextDumpMs_ = -1;  // -1: not yet in a battle
   double closedMs_ = -1;    // when the first battle's window closed
+  int walkToBattle_ = 0;
+  int battles_ = 0;
+  bool inBattle_ = false;
+  bool walkRight_ = true;
+  double nextWalkMs_ = 0;
 };
 
 namespace pilot_detail {
 
 using game::G;
 
-inline bool BattleVisible() {
+inline plat::Form* FormNamed(const char* name) {
   for (plat::Form* f : plat::AllForms())
-    if (f->Name() == "BattleF") return f->Visible();
-  return false;
+    if (f->Name() == name) return f;
+  return nullptr;
 }
 
 inline void Press(plat::HeadlessBackend& b, int key) {
@@ -177,10 +187,24 @@ inline void BattlePilot::Dumps(double nowMs, bool battle) {
   }
 }
 
+inline void BattlePilot::Walk(plat::HeadlessBackend& b, double nowMs) {
+  if (battles_ >= walkToBattle_ || nowMs < nextWalkMs_) return;
+  if (closedMs_ >= 0 && nowMs <= closedMs_ + kDumpAfterMs) return;  // the return is being watched
+  const plat::Form* map = pilot_detail::FormNamed("MainF");
+  if (!map || !map->Visible() || !map->Active()) return;
+  pilot_detail::Press(b, walkRight_ ? plat::key::Right : plat::key::Left);
+  walkRight_ = !walkRight_;
+  nextWalkMs_ = nowMs + kWalkEveryMs;
+}
+
 inline double BattlePilot::operator()(plat::HeadlessBackend& backend, double nowMs) {
-  const bool battle = pilot_detail::BattleVisible();
+  const plat::Form* field = pilot_detail::FormNamed("BattleF");
+  const bool battle = field && field->Visible();
+  if (battle && !inBattle_) ++battles_;
+  inBattle_ = battle;
   Dumps(nowMs, battle);
   if (battle) Play(backend);
+  else Walk(backend, nowMs);
   double next = nowMs + kStepMs;
   if (nextDumpMs_ >= 0 && closedMs_ < 0) next = std::min(next, nextDumpMs_);
   else if (closedMs_ >= 0 && nowMs <= closedMs_ + kDumpAfterMs) next = std::min(next, nextDumpMs_);

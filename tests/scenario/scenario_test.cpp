@@ -59,10 +59,10 @@ class Scenario : public ::testing::Test {
     game::Stats() = game::HeroStats{};
   }
   // Runs tests/scenario/NAME.txt as a fresh start of the program. With
-  // pilot, the autopilot plays the battles; with dumps too, it writes
+  // battles above 0, the autopilot walks the world map until that many
+  // battles have started and plays them; with dumps too, it writes
   // DUMPS_NNN.json every 0.1 s from the first battle on.
-  enum class Pilot { Off, On };
-  int Run(const std::string& name, Pilot pilot = Pilot::Off, const std::string& dumps = "") {
+  int Run(const std::string& name, int battles = 0, const std::string& dumps = "") {
     game::G = game::GameState{};
     game::Stats() = game::HeroStats{};
     audio_.ClearLog();
@@ -72,8 +72,8 @@ class Scenario : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
-    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps);
-    if (pilot == Pilot::On)
+    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
+    if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
     const int code = driver.Run(plat::ProgramEntry());
     message_ = driver.message;
@@ -144,7 +144,7 @@ TEST_F(Scenario, StartUpReachesTheWorldMapWhereWaterOnlyTurnsTheHero) {
 }
 
 TEST_F(Scenario, ABattleWonByShootingGivesItsExperienceAndReturnsToTheWorldMap) {
-  ASSERT_EQ(Run("victory", Pilot::On, "end"), 0) << message_;
+  ASSERT_EQ(Run("victory", 2, "end"), 0) << message_;
   const json start = Dump("battle_start.json")["game"];
   EXPECT_EQ(start["music_piece"], Base(game::G.MusicBattle));
   int experience = 0;
@@ -240,7 +240,7 @@ TEST_F(Scenario, BlowsToZeroEndInGameOverAndTheProgramsEnd) {
 }
 
 TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
-  ASSERT_EQ(Run("save", Pilot::On), 0) << message_;
+  ASSERT_EQ(Run("save", 1), 0) << message_;
   EXPECT_EQ(message_, "program ended");
   EXPECT_EQ(fs::file_size(dir_ / "save1.kvd"), 4239u);
   EXPECT_EQ(fs::file_size(dir_ / "savearka.kvd"), 24u);
@@ -270,7 +270,7 @@ TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
 // refused with a message and nothing applied; garbage in every slot's record
 // and summary neither crashes nor hangs the load window.
 TEST_F(Scenario, DamagedSaveFilesAreRefusedWithoutACrash) {
-  ASSERT_EQ(Run("save", Pilot::On), 0) << message_;
+  ASSERT_EQ(Run("save", 1), 0) << message_;
   std::string good;
   {
     std::ifstream in(dir_ / "save1.kvd", std::ios::binary);
