@@ -41,9 +41,10 @@ class BattlePilot {
   static constexpr double kDumpEveryMs = 100;
   static constexpr double kDumpAfterMs = 6000;  // dumps after the field closed
   static constexpr double kWalkEveryMs = 500;
+  static constexpr double kStuckMs = 8000;
 
  private:
-  void Play(plat::HeadlessBackend& backend);
+  void Play(plat::HeadlessBackend& backend, double nowMs);
   void Dumps(double nowMs, bool battle);
   void Walk(plat::HeadlessBackend& backend, double nowMs);
 
@@ -53,6 +54,9 @@ class BattlePilot {
   double nextDumpMs_ = -1;  // -1: not yet in a battle
   double closedMs_ = -1;    // when the first battle's window closed
   int walkToBattle_ = 0;
+  long lastHp_ = -1;
+  double progressMs_ = 0;
+  int skip_ = 0;
   int battles_ = 0;
   bool inBattle_ = false;
   bool walkRight_ = true;
@@ -85,13 +89,21 @@ struct Move {
 constexpr Move kMoves[4] = {{plat::key::Down, 0, 5, 1}, {plat::key::Left, -5, 0, 2},
                             {plat::key::Right, 5, 0, 3}, {plat::key::Up, 0, -5, 4}};
 
-// Distance from the hero at (x, y) to the closest living enemy, in the
-// larger of the two axes (contact needs both within 20).
+// Room around the hero at (x, y): the distance to the closest living enemy
+// in the larger of the two axes (contact needs both within 20), less a
+// little for each enemy shot near his box.
 inline int Clearance(int x, int y) {
   int best = std::numeric_limits<int>::max();
   for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
     if (G.EnemyAlive[i] != game::kTrue) continue;
     best = std::min(best, std::max(std::abs(x - G.EnemyX[i]), std::abs(y - G.EnemyY[i])));
+  }
+  for (int s = 0; s < 50; ++s) {
+    if (G.EnemyShotDir[s] == 0) continue;
+    // The shot's box against the hero box (x + 10 .. x + 30), as far apart as
+    // the enemies' corners would be.
+    const int sx = G.EnemyShotX[s] - 15, sy = G.EnemyShotY[s] - 15;
+    best = std::min(best, std::max(std::abs(x - sx), std::abs(y - sy)) + 10);
   }
   return best;
 }
@@ -114,16 +126,24 @@ inline bool Safe(int dx, int dy) {
 
 }  // namespace pilot_detail
 
-inline void BattlePilot::Play(plat::HeadlessBackend& b) {
+inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   using namespace pilot_detail;
   if (G.GameOver == game::kTrue || G.InputLocked == game::kTrue || G.HeroState == 2) return;
-  int target = -1, far = std::numeric_limits<int>::max();
-  for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
-    if (G.EnemyAlive[i] != game::kTrue) continue;
-    const int d = std::abs(G.EnemyX[i] - G.HeroX) + std::abs(G.EnemyY[i] - G.HeroY);
-    if (d < far) far = d, target = i;
-  }
-  if (target < 0) return;
+  // No damage done for a while: the nearest enemy is out of reach (behind
+  // an obstacle, say); the next nearest is tried.
+  long hp = 0;
+  int alive = 0;
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i)
+    if (G.EnemyAlive[i] == game::kTrue) hp += G.EnemyHp[i], ++alive;
+  if (hp != lastHp_) lastHp_ = hp, progressMs_ = nowMs;
+  if (nowMs - progressMs_ > kStuckMs) ++skip_, progressMs_ = nowMs;
+  if (alive == 0) return;
+  int order[10], n = 0;
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i)
+    if (G.EnemyAlive[i] == game::kTrue) order[n++] = i;
+  auto dist = [](int i) { return std::abs(G.EnemyX[i] - G.HeroX) + std::abs(G.EnemyY[i] - G.HeroY); };
+  std::sort(order, order + n, [&](int a, int b) { return dist(a) < dist(b); });
+  const int target = order[skip_ % n];
   const int dx = G.EnemyX[target] - G.HeroX, dy = G.EnemyY[target] - G.HeroY;
   // Too near: the step that gains the most room.
   if (Clearance(G.HeroX, G.HeroY) < kKeepAway) {
@@ -203,7 +223,7 @@ inline double BattlePilot::operator()(plat::HeadlessBackend& backend, double now
   if (battle && !inBattle_) ++battles_;
   inBattle_ = battle;
   Dumps(nowMs, battle);
-  if (battle) Play(backend);
+  if (battle) Play(backend, nowMs);
   else Walk(backend, nowMs);
   double next = nowMs + kStepMs;
   if (nextDumpMs_ >= 0 && closedMs_ < 0) next = std::min(next, nextDumpMs_);
