@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/register_game.h"
+#include "battle/battle_dump.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
@@ -42,11 +43,12 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
   }
 }
 
-// The game's part of every dump: the play clock and the music flag.
+// The game's part of every dump: the play clock, the music flag and the
+// hero's statistics with the battle's state.
 std::string GameDump() {
   const game::GameState& g = game::G;
   return "{\"play_seconds\":" + std::to_string(g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText +
-         "\",\"music_loop\":" + std::to_string(g.MusicLoop) + "}";
+         "\",\"music_loop\":" + std::to_string(g.MusicLoop) + ",\"battle\":" + game::BattleDumpJson() + "}";
 }
 
 }  // namespace
