@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/hero_stats.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -37,23 +36,16 @@ std::string List(const T* values, int count) {
 }  // namespace
 
 std::string BattleDumpJson() {
-  const HeroStats& s = Stats();
-  std::string out = "{";
-  const std::pair<const char*, Stat> stats[] = {{"Hp", Stat::Hp},   {"HpM", Stat::HpM}, {"Mp", Stat::Mp},
-                                                {"MpM", Stat::MpM}, {"Sc", Stat::Sc},   {"ScM", Stat::ScM},
-                                                {"Lv", Stat::Lv},   {"Kou", Stat::Kou}, {"Bou", Stat::Bou}};
-  for (const auto& [name, stat] : stats) out += std::string("\"") + name + "\":" + std::to_string(s.Value(stat)) + ",";
-  out += "\"HeroX\":" + std::to_string(G.HeroX) + ",\"HeroY\":" + std::to_string(G.HeroY) +
+  return "{\"HeroX\":" + std::to_string(G.HeroX) + ",\"HeroY\":" + std::to_string(G.HeroY) +
          ",\"HeroFacing\":" + std::to_string(G.HeroFacing) + ",\"MaxShots\":" + std::to_string(G.MaxShots) +
          ",\"InputLocked\":" + std::to_string(G.InputLocked) + ",\"TimedLockArmed\":" +
          std::to_string(G.TimedLockArmed) + ",\"GameOver\":" + std::to_string(G.GameOver) +
          ",\"BossBattle\":" + std::to_string(G.BossBattle) + ",\"EnemyCount\":" + std::to_string(G.EnemyCount) +
          ",\"EnemyAlive\":" + List(G.EnemyAlive, 10) + ",\"EnemyHp\":" + List(G.EnemyHp, 10) +
          ",\"EnemyX\":" + List(G.EnemyX, 10) + ",\"EnemyY\":" + List(G.EnemyY, 10) +
-         ",\"DropItem\":" + List(G.DropItem, 10) + ",\"ItemCount\":" + List(G.ItemCount, 21) +
+         ",\"DropItem\":" + List(G.DropItem, 10) +
          ",\"Switches\":" + std::to_string(G.EnemyAiOn + G.HeroShotsOn + G.EnemyShotsOn) +
          ",\"InfoMessage\":" + Quoted(G.InfoMessage) + "}";
-  return out;
 }
 
 }  // namespace game

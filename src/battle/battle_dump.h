@@ -1,5 +1,5 @@
-// The hero's statistics and the battle's state as one JSON object, for the
-// headless driver's dumps.
+// The battle's state as one JSON object, for the headless driver's dumps:
+// the hero's place, the flags, the enemy and drop slots, the message.
 #pragma once
 
 #include <string>

@@ -11,24 +11,18 @@ namespace {
 
 class BattleDump : public BattleTest {};
 
-TEST_F(BattleDump, HoldsTheHeroAndTheBattleAsJson) {
-  SetHero(Hero{.hp = 42, .hpM = 50, .lv = 3, .kou = 9, .bou = 2, .sc = 100});
+TEST_F(BattleDump, HoldsTheBattleAsJson) {
   Enemy(3, 1, 120, 130, 6);
   G.DropItem[3] = 1;
-  G.ItemCount[20] = 1;
   SetInfoMessage("敵3\n残りHP: \"6\"/6\\");
   const auto j = nlohmann::json::parse(BattleDumpJson());
-  EXPECT_EQ(j["Hp"], 42);
-  EXPECT_EQ(j["Sc"], 100);
-  EXPECT_EQ(j["Lv"], 3);
+  EXPECT_EQ(j["HeroX"], 188);
   EXPECT_EQ(j["EnemyCount"], 4);
   EXPECT_EQ(j["EnemyAlive"][3], -1);
   EXPECT_EQ(j["EnemyHp"][3], 6);
   EXPECT_EQ(j["EnemyY"][3], 130);
   EXPECT_EQ(j["DropItem"][3], 1);
   EXPECT_EQ(j["DropItem"][0], 255);
-  EXPECT_EQ(j["ItemCount"].size(), 21u);
-  EXPECT_EQ(j["ItemCount"][20], 1);
   EXPECT_EQ(j["InfoMessage"], "敵3\n残りHP: \"6\"/6\\");
 }
 

@@ -9,12 +9,13 @@
 
 #include "app/register_game.h"
 #include "battle/battle_dump.h"
+#include "battle/hero_stats.h"
+#include "state/game_state.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
-#include "state/game_state.h"
 
 namespace fs = std::filesystem;
 
@@ -43,12 +44,23 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
   }
 }
 
-// The game's part of every dump: the play clock, the music flag and the
-// hero's statistics with the battle's state.
+// The game's part of every dump: the play clock, the music flag, the world
+// position, the encounter counters, the item counts, the statistics and the
+// battle's state.
 std::string GameDump() {
   const game::GameState& g = game::G;
-  return "{\"play_seconds\":" + std::to_string(g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText +
-         "\",\"music_loop\":" + std::to_string(g.MusicLoop) + ",\"battle\":" + game::BattleDumpJson() + "}";
+  auto num = [](const std::string& key, long v) { return "\"" + key + "\":" + std::to_string(v); };
+  std::string s = "{" + num("play_seconds", g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText + "\"," +
+                  num("music_loop", g.MusicLoop) + "," + num("world_pos", g.WorldPos) + "," +
+                  num("world_facing", g.WorldFacing) + "," + num("in_dungeon", g.InDungeon) + "," +
+                  num("encounter_steps", g.EncounterSteps) + "," + num("enemy_level", g.EnemyLevel) + "," +
+                  num("battle_count", g.BattleCount) + ",\"items\":[";
+  for (int i = 0; i <= 20; ++i) s += (i ? "," : "") + std::to_string(g.ItemCount[i]);
+  s += "],\"stats\":{";
+  static const char* const names[game::kStatCount] = {"Hp", "HpM", "Mp", "MpM", "Sc", "ScM", "Lv", "Kou", "Bou"};
+  for (int i = 0; i < game::kStatCount; ++i)
+    s += (i ? ",\"" : "\"") + std::string(names[i]) + "\":\"" + game::Stats().Text(static_cast<game::Stat>(i)) + "\"";
+  return s + "},\"battle\":" + game::BattleDumpJson() + "}";
 }
 
 }  // namespace
