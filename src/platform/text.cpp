@@ -1,15 +1,22 @@
-// Text output with SDL_ttf (no SDL video): a cache of opened fonts, line
-// measuring and glyph drawing without anti-aliasing, and the surface's
-// Print / TextWidth / TextHeight.
+// Text output with SDL_ttf (no SDL video): opened fonts (each font file read
+// into memory once), a cache of measured and rendered lines, glyph drawing
+// without anti-aliasing, and the surface's Print / TextWidth / TextHeight.
 #include "platform/text.h"
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/line_cache.h"
 #include "platform/raster_detail.h"
 
 namespace plat::text {
@@ -17,13 +24,23 @@ namespace plat::text {
 namespace {
 
 // SDL_ttf is not safe for concurrent use of one font; every use of the
-// library goes through this lock.
+// library, and of the caches below, goes through this lock.
 std::mutex& TtfMutex() {
   static std::mutex m;
   return m;
 }
 
-using FontKey = std::tuple<std::string, int, int>;  // file, pixel size, style
+// The tables below are made once and never destroyed: fonts opened from
+// the file bytes stay usable until the very end of the program.
+
+// Panels and strips print the same few lines every frame; a few megabytes
+// hold them all many times over.
+constexpr size_t kLineCacheBytes = 4u << 20;
+
+LineCache& Lines() {
+  static LineCache* cache = new LineCache(kLineCacheBytes);
+  return *cache;
+}
 
 // Points at 96 DPI to pixels, halves to even.
 int PixelSize(double points) {
@@ -31,51 +48,170 @@ int PixelSize(double points) {
   return px < 1 ? 1 : px;
 }
 
-// The opened font for a font description; nullptr when no file can be opened.
-// Fonts stay open for the life of the program. Call with the lock held.
-TTF_Font* FontFor(const FontSpec& want) {
+struct OpenFont {
+  TTF_Font* font = nullptr;  // nullptr when the file could not be opened
+  int number = 0;            // the font's number in the line cache
+  int height = 0;
+};
+
+// The bytes of a font file, read once and kept for the life of the program
+// (the opened fonts read their glyphs from them); nullptr if unreadable.
+const std::vector<char>* FileBytes(const std::string& file) {
+  static auto& files = *new std::map<std::string, std::vector<char>>;
+  auto it = files.find(file);
+  if (it == files.end()) {
+    std::vector<char> bytes;
+    if (std::ifstream in{file, std::ios::binary}) bytes.assign(std::istreambuf_iterator<char>(in), {});
+    it = files.emplace(file, std::move(bytes)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+// Opens a font file at a pixel size and style; nullptr on failure.
+TTF_Font* Open(const std::string& file, int px, int style) {
+  const std::vector<char>* bytes = file.empty() ? nullptr : FileBytes(file);
+  if (bytes == nullptr) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  if (rw == nullptr) return nullptr;
+  TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // closes rw if it fails
+  if (font != nullptr) TTF_SetFontStyle(font, style);
+  return font;
+}
+
+// The opened font for a font description; nullptr only when SDL_ttf cannot
+// start. Fonts stay open for the life of the program, failures are
+// remembered too. Call with the lock held.
+const OpenFont* FontFor(const FontSpec& want) {
   static bool ready = false;
-  static std::map<FontKey, TTF_Font*> fonts;
   if (!ready) {
     if (TTF_Init() != 0) return nullptr;
     ready = true;
   }
-  const std::string file = ResolveFace(want.name, want.bold, want.italic);
+  const int px = PixelSize(want.points);
   const int style = (want.bold ? TTF_STYLE_BOLD : 0) | (want.italic ? TTF_STYLE_ITALIC : 0);
-  FontKey key{file, PixelSize(want.points), style};
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), std::get<1>(key));
-  if (font != nullptr) TTF_SetFontStyle(font, style);
-  fonts.emplace(std::move(key), font);  // a failure is remembered too
-  return font;
+  // Face name, then size and style: the lookup on every call copies nothing.
+  static auto& byFace = *new std::unordered_map<std::string, std::map<std::pair<int, int>, const OpenFont*>>;
+  auto& sizes = byFace[want.name];
+  if (auto it = sizes.find({px, style}); it != sizes.end()) return it->second;
+
+  // Several face names can stand for one file: one font per file, size, style.
+  static auto& byFile = *new std::map<std::tuple<std::string, int, int>, OpenFont>;
+  const std::string file = ResolveFace(want.name, want.bold, want.italic);
+  auto [it, fresh] = byFile.try_emplace({file, px, style});
+  OpenFont& f = it->second;
+  if (fresh) {
+    f.font = Open(file, px, style);
+    f.number = static_cast<int>(byFile.size()) - 1;
+    f.height = f.font != nullptr ? TTF_FontHeight(f.font) : px;
+  }
+  sizes.emplace(std::pair{px, style}, &f);
+  return &f;
+}
+
+// Renders a line: an 8-bit surface whose index 0 is the background, or
+// nullptr (empty, unrenderable). The caller frees it. Call with the lock held.
+SDL_Surface* Render(TTF_Font* font, const std::string& utf8line) {
+  SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (s != nullptr && SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  return s;
+}
+
+void Release(SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+}
+
+// The rendered line as runs of set pixels, row by row.
+void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
+  e.drawn = true;
+  SDL_Surface* s = Render(font, utf8line);
+  if (s == nullptr) return;
+  e.maskWidth = s->w;
+  e.maskHeight = s->h;
+  for (int row = 0; row < s->h; ++row) {
+    const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(row) * s->pitch;
+    for (int col = 0; col < s->w;) {
+      if (src[col] == 0) {
+        ++col;
+        continue;
+      }
+      const int start = col;
+      while (col < s->w && src[col] != 0) ++col;
+      e.spans.push_back(Span{row, start, col});
+    }
+  }
+  e.spans.shrink_to_fit();
+  Release(s);
+}
+
+void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c) {
+  // Rows and columns of the line that fall on the picture, in the line's own
+  // coordinates (64-bit: x and y can be far off the picture).
+  const int64_t rowFirst = std::max<int64_t>(0, -static_cast<int64_t>(y));
+  const int64_t rowEnd = std::min<int64_t>(e.maskHeight, static_cast<int64_t>(dst.height) - y);
+  const int64_t colFirst = std::max<int64_t>(0, -static_cast<int64_t>(x));
+  const int64_t colEnd = std::min<int64_t>(e.maskWidth, static_cast<int64_t>(dst.width) - x);
+  if (rowFirst >= rowEnd || colFirst >= colEnd) return;
+  for (const Span& sp : e.spans) {
+    if (sp.row < rowFirst) continue;
+    if (sp.row >= rowEnd) break;
+    const int64_t a = std::max<int64_t>(sp.x0, colFirst), b = std::min<int64_t>(sp.x1, colEnd);
+    if (a >= b) continue;
+    Color* d = dst.pixels.data() + static_cast<size_t>(y + sp.row) * dst.width + x;
+    std::fill(d + a, d + b, c);
+  }
 }
 
 }  // namespace
 
 int LineHeight(const FontSpec& font) {
   std::lock_guard<std::mutex> lock(TtfMutex());
-  TTF_Font* f = FontFor(font);
-  return f != nullptr ? TTF_FontHeight(f) : PixelSize(font.points);
+  const OpenFont* f = FontFor(font);
+  return f != nullptr ? f->height : PixelSize(font.points);
 }
 
 int Width(const FontSpec& font, const std::string& utf8line) {
   if (utf8line.empty()) return 0;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  TTF_Font* f = FontFor(font);
-  int w = 0, h = 0;
-  if (f == nullptr || TTF_SizeUTF8(f, utf8line.c_str(), &w, &h) != 0) return 0;
-  return w;
+  const OpenFont* f = FontFor(font);
+  if (f == nullptr || f->font == nullptr) return 0;
+  LineEntry& e = Lines().Get(f->number, utf8line);
+  if (e.width < 0) {
+    int w = 0, h = 0;
+    e.width = TTF_SizeUTF8(f->font, utf8line.c_str(), &w, &h) == 0 ? w : 0;
+  }
+  return e.width;
 }
 
 void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c) {
   if (utf8line.empty()) return;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  TTF_Font* f = FontFor(font);
-  if (f == nullptr) return;
-  // Solid rendering: an 8-bit surface whose index 0 is the background.
-  SDL_Surface* s = TTF_RenderUTF8_Solid(f, utf8line.c_str(), SDL_Color{255, 255, 255, 255});
+  const OpenFont* f = FontFor(font);
+  if (f == nullptr || f->font == nullptr) return;
+  LineEntry& e = Lines().Get(f->number, utf8line);
+  if (!e.drawn) {
+    FillSpans(e, f->font, utf8line);
+    Lines().Update();
+  }
+  DrawSpans(dst, x, y, e, c);
+}
+
+int WidthUncached(const FontSpec& font, const std::string& utf8line) {
+  if (utf8line.empty()) return 0;
+  std::lock_guard<std::mutex> lock(TtfMutex());
+  const OpenFont* f = FontFor(font);
+  int w = 0, h = 0;
+  if (f == nullptr || f->font == nullptr || TTF_SizeUTF8(f->font, utf8line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void DrawLineUncached(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c) {
+  if (utf8line.empty()) return;
+  std::lock_guard<std::mutex> lock(TtfMutex());
+  const OpenFont* f = FontFor(font);
+  if (f == nullptr || f->font == nullptr) return;
+  SDL_Surface* s = Render(f->font, utf8line);
   if (s == nullptr) return;
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   const int x0 = std::max(0, -x), x1 = std::min(s->w, dst.width - x);
   const int y0 = std::max(0, -y), y1 = std::min(s->h, dst.height - y);
   for (int row = y0; row < y1; ++row) {
@@ -85,8 +221,19 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
       if (src[col] != 0) d[col] = c;
     }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  Release(s);
+}
+
+size_t SetLineCacheLimit(size_t bytes) {
+  std::lock_guard<std::mutex> lock(TtfMutex());
+  const size_t old = Lines().Limit();
+  Lines().SetLimit(bytes);
+  return old;
+}
+
+size_t LineCacheBytes() {
+  std::lock_guard<std::mutex> lock(TtfMutex());
+  return Lines().Bytes();
 }
 
 }  // namespace plat::text

@@ -1,8 +1,10 @@
 // Fonts: the face names the windows use, resolved to installed fonts through
 // fontconfig, rendered with SDL_ttf (no SDL video needed). Sizes are points at
-// 96 DPI. Glyphs are drawn without anti-aliasing.
+// 96 DPI. Glyphs are drawn without anti-aliasing. Measured and drawn lines
+// are kept in a bounded cache, so printing the same texts again is cheap.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/image.h"
@@ -18,5 +20,15 @@ int LineHeight(const FontSpec& font);
 int Width(const FontSpec& font, const std::string& utf8line);  // one line, no line feeds
 // Draws one line with its cell's top-left at (x, y), glyph pixels only, in c.
 void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c);
+
+// The same, rendered afresh each call past the line cache (the reference the
+// cached lines are checked against).
+int WidthUncached(const FontSpec& font, const std::string& utf8line);
+void DrawLineUncached(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c);
+
+// The line cache's size in bytes, and its bound (set anew, the old one
+// returned; lines are dropped least recently used first to fit it).
+size_t LineCacheBytes();
+size_t SetLineCacheLimit(size_t bytes);
 
 }  // namespace plat::text

@@ -1,0 +1,67 @@
+// Rendered text lines kept for reuse: for each opened font, the lines already
+// measured or drawn, as the width and the glyph pixels (row spans) of the
+// line. The cache holds a bounded number of bytes and drops the least
+// recently used lines first. Not thread safe: the text code's lock guards it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::text {
+
+// A run of set pixels in one row of a rendered line: columns [x0, x1).
+struct Span {
+  int32_t row = 0;
+  int32_t x0 = 0;
+  int32_t x1 = 0;
+};
+
+struct LineEntry {
+  int width = -1;           // the measured width; -1 until measured
+  bool drawn = false;       // the spans below are filled
+  int maskWidth = 0;        // the rendered picture's size
+  int maskHeight = 0;
+  std::vector<Span> spans;  // in row order
+};
+
+class LineCache {
+ public:
+  explicit LineCache(size_t limitBytes) : limit_(limitBytes) {}
+
+  // The entry of a line in a font (a new, empty one the first time), now the
+  // most recently used. The reference stays valid until the next Get.
+  LineEntry& Get(int font, const std::string& text);
+  // Call after filling the entry Get returned: counts its size and drops the
+  // least recently used lines (never that one) until the cache fits again.
+  void Update();
+
+  size_t Bytes() const { return bytes_; }
+  size_t Lines() const { return order_.size(); }
+  size_t Limit() const { return limit_; }
+  void SetLimit(size_t limitBytes);
+  void Clear();
+
+ private:
+  struct Node {
+    int font;
+    std::string text;
+    LineEntry entry;
+    size_t bytes = 0;
+  };
+  using Order = std::list<Node>;  // most recently used first
+  using Index = std::unordered_map<std::string, Order::iterator>;
+
+  static size_t SizeOf(const Node& n);
+  void Evict();
+
+  size_t limit_;
+  size_t bytes_ = 0;
+  Order order_;
+  std::vector<Index> byFont_;  // indexed by font number
+};
+
+}  // namespace plat::text
