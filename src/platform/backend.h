@@ -43,6 +43,12 @@ class Backend {
   // deadline passes.
   virtual void WaitEventUntil(double deadlineMs) = 0;
   virtual void Present(const Image& desktop) = 0;
+  // Presents a desktop of which only the given rectangle changed since the
+  // last picture (the rest of it is what was presented before).
+  virtual void PresentPart(const Image& desktop, int x, int y, int w, int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(desktop);
+  }
   // Called for each paced picture of a frame loop (headless: its frame cost).
   virtual void PaceFrame(double lastPresentMs) = 0;
   virtual void OpenHelp(const std::string& path) = 0;

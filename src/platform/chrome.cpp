@@ -9,9 +9,25 @@
 
 namespace plat::chrome {
 
+namespace {
+ClipRect g_clip;
+// The part of the picture that may be drawn: the picture within the clip.
+struct Bounds {
+  int x0, y0, x1, y1;
+};
+Bounds Allowed(const Image& img) {
+  return {std::max(0, g_clip.x), std::max(0, g_clip.y), std::min(img.width, g_clip.x + g_clip.w),
+          std::min(img.height, g_clip.y + g_clip.h)};
+}
+}  // namespace
+
+void SetClip(const ClipRect& clip) { g_clip = clip; }
+void ClearClip() { g_clip = ClipRect{}; }
+
 void Fill(Image& img, int x, int y, int w, int h, Color c) {
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(img.width, x + w), y1 = std::min(img.height, y + h);
+  const Bounds a = Allowed(img);
+  const int x0 = std::max(a.x0, x), y0 = std::max(a.y0, y);
+  const int x1 = std::min(a.x1, x + w), y1 = std::min(a.y1, y + h);
   if (x1 <= x0) return;
   for (int yy = y0; yy < y1; ++yy) std::fill_n(&img.At(x0, yy), x1 - x0, c);
 }
@@ -40,8 +56,9 @@ void Sunken(Image& img, int x, int y, int w, int h) {
 }
 
 void Blit(Image& dst, int x, int y, const Image& src) {
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(dst.width, x + src.width), y1 = std::min(dst.height, y + src.height);
+  const Bounds a = Allowed(dst);
+  const int x0 = std::max(a.x0, x), y0 = std::max(a.y0, y);
+  const int x1 = std::min(a.x1, x + src.width), y1 = std::min(a.y1, y + src.height);
   for (int yy = y0; yy < y1; ++yy)
     std::copy_n(&src.pixels[static_cast<size_t>(yy - y) * src.width + (x0 - x)], std::max(0, x1 - x0),
                 &dst.pixels[static_cast<size_t>(yy) * dst.width + x0]);
@@ -83,13 +100,12 @@ void Text(Image& img, int x, int y, const FontSpec& font, const std::string& utf
     it = cache.emplace(key, std::move(r)).first;
   }
   const Image& ink = it->second.ink;
-  for (int yy = 0; yy < ink.height; ++yy) {
-    const int dy = y + yy;
-    if (dy < 0 || dy >= img.height) continue;
-    for (int xx = 0; xx < ink.width; ++xx) {
-      const int dx = x + xx;
+  const Bounds a = Allowed(img);
+  const int xs = std::max(0, a.x0 - x), xe = std::min(ink.width, a.x1 - x);
+  for (int yy = std::max(0, a.y0 - y); yy < ink.height && y + yy < a.y1; ++yy) {
+    for (int xx = xs; xx < xe; ++xx) {
       const Color p = ink.At(xx, yy);
-      if (p != kNoInk && dx >= 0 && dx < img.width) img.At(dx, dy) = p;
+      if (p != kNoInk) img.At(x + xx, y + yy) = p;
     }
   }
 }

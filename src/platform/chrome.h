@@ -15,6 +15,14 @@ inline constexpr Color kFace = Rgb(192, 192, 192), kLight = Rgb(255, 255, 255), 
                        kDark = Rgb(0, 0, 0), kCaption = Rgb(0, 0, 128), kCaptionEnd = Rgb(16, 132, 208),
                        kInactive = Rgb(128, 128, 128);
 
+// Every drawing below stays inside the desktop picture and inside the clip
+// rectangle, when one is set (recomposing a changed part of the desktop).
+struct ClipRect {
+  int x = 0, y = 0, w = 1 << 30, h = 1 << 30;
+};
+void SetClip(const ClipRect& clip);
+void ClearClip();
+
 void Fill(Image& img, int x, int y, int w, int h, Color c);           // clipped
 void Raised(Image& img, int x, int y, int w, int h, bool pressed);   // 3D edge of a button/frame
 void Sunken(Image& img, int x, int y, int w, int h);

@@ -40,6 +40,7 @@ void WaitPumping(double seconds) {
     if (b.NowMs() >= deadline) return;
     double next = NextTimerDueMs();
     if (!QueueEmpty()) next = b.NowMs();
+    if (next > b.NowMs()) PresentNow();  // a picture the pump left for later is shown before sleeping
     b.WaitEventUntil(next < deadline ? next : deadline);
   }
 }
@@ -48,7 +49,7 @@ uint32_t WaitForStepTick(uint32_t stepStart, uint32_t periodMs) {
   Backend& b = CurrentBackend();
   const uint32_t passed = b.Ticks() - stepStart;  // modulo 2^32
   if (passed < periodMs) {
-    PresentNow();
+    PresentIfDue();  // the step's pump presents anything left
     b.SleepUntil(b.NowMs() + (periodMs - passed));
   }
   return b.Ticks();
@@ -61,6 +62,7 @@ void TypingPause() {
 }
 
 void FramesFor(double seconds, const std::function<void()>& body) {
+  FrameLoop paced;
   const double start = Timer();
   while (SecondsSince(start) < seconds) {
     body();

@@ -1,5 +1,6 @@
 // Composing the windows into the desktop picture and drawing the controls.
 #include <algorithm>
+#include <functional>
 
 #include "platform/chrome.h"
 #include "platform/forms.h"
@@ -9,6 +10,40 @@
 namespace plat {
 
 void DrawMsgBox(Image& desk);  // msgbox.cpp
+
+namespace {
+// Fingerprints of what the controls show.
+struct LookHash {
+  uint64_t h = 1469598103934665603ull;
+  LookHash& Add(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return *this;
+  }
+  LookHash& Add(const std::string& s) { return Add(std::hash<std::string>{}(s)); }
+  LookHash& Add(const FontSpec& f) {
+    return Add(f.name).Add(std::hash<double>{}(f.points)).Add(f.bold * 2u + f.italic);
+  }
+};
+}  // namespace
+
+uint64_t Control::Look() const {
+  LookHash k;
+  k.Add(static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32 | static_cast<uint32_t>(top));
+  k.Add(static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32 | static_cast<uint32_t>(height));
+  return k.Add(visible * 4u + enabled * 2u + pressed_).h;
+}
+uint64_t Label::Look() const {
+  LookHash k;
+  k.Add(Control::Look()).Add(caption).Add(font).Add(static_cast<uint64_t>(foreColor) << 32 | backColor);
+  return k.Add(transparent * 8u + wordWrap * 4u + centred * 2u + border).h;
+}
+uint64_t Button::Look() const { return LookHash{}.Add(Control::Look()).Add(caption).Add(font).h; }
+uint64_t ListBox::Look() const {
+  LookHash k;
+  k.Add(Control::Look()).Add(font).Add(static_cast<uint64_t>(selected_)).Add(static_cast<uint64_t>(top_));
+  for (const Item& it : items_) k.Add(it.text);
+  return k.h;
+}
 
 void Label::Draw(Image& desk, int ox, int oy) const {
   const int x = ox + left, y = oy + top;
@@ -75,16 +110,46 @@ void ListBox::Draw(Image& desk, int ox, int oy) const {
 
 void PictureBox::Draw(Image& desk, int ox, int oy) const { chrome::Blit(desk, ox + left, oy + top, surface.Screen()); }
 
-void ComposeDesktop(Image& desk) {
-  if (desk.width != kDesktopWidth || desk.height != kDesktopHeight) desk = Image(kDesktopWidth, kDesktopHeight);
-  chrome::Fill(desk, 0, 0, desk.width, desk.height, Rgb(0, 128, 128));
-  for (Form* f : ZOrder()) {
+void ComposeDesktop(Image& desk) { ComposeDesktopPart(desk, 0, 0, kDesktopWidth, kDesktopHeight); }
+
+void ComposeDesktopPart(Image& desk, int x, int y, int w, int h) {
+  if (desk.width != kDesktopWidth || desk.height != kDesktopHeight) {
+    desk = Image(kDesktopWidth, kDesktopHeight);
+    x = 0, y = 0, w = kDesktopWidth, h = kDesktopHeight;
+  }
+  chrome::SetClip({x, y, w, h});
+  struct Unclip { ~Unclip() { chrome::ClearClip(); } } unclip;
+  auto covers = [&](int l, int t, int cw, int ch) { return l <= x && t <= y && l + cw >= x + w && t + ch >= y + h; };
+  // The topmost window that covers the whole part hides everything below it.
+  const std::vector<Form*>& z = ZOrder();
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = z.size(); i-- > 0;) {
+    if (z[i]->Visible() && covers(z[i]->Left(), z[i]->Top(), z[i]->OuterWidth(), z[i]->OuterHeight())) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) chrome::Fill(desk, 0, 0, desk.width, desk.height, Rgb(0, 128, 128));
+  for (size_t i = first; i < z.size(); ++i) {
+    Form* f = z[i];
     if (!f->Visible()) continue;
-    if (f->Style() != FrameStyle::None)
-      chrome::Frame(desk, f->Left(), f->Top(), f->OuterWidth(), f->OuterHeight(), f->Style() == FrameStyle::Sizable,
-                    f->Style() == FrameStyle::Sizable, f->Active(), f->Caption());
+    if (f->Left() >= x + w || f->Top() >= y + h || f->Left() + f->OuterWidth() <= x || f->Top() + f->OuterHeight() <= y)
+      continue;  // outside the part being composed
     const int cx = f->ClientLeft(), cy = f->ClientTop();
-    chrome::Fill(desk, cx, cy, f->ClientWidth(), f->ClientHeight(), f->backColor);
+    // A picture (opaque) that covers the whole part hides the frame and the
+    // window's background there.
+    bool underPicture = false;
+    for (Control* c : f->Controls())
+      if (auto* p = dynamic_cast<PictureBox*>(c); p && c->visible)
+        underPicture = underPicture || covers(cx + c->left, cy + c->top, p->surface.Screen().width, p->surface.Screen().height);
+    if (!underPicture) {
+      if (f->Style() != FrameStyle::None)
+        chrome::Frame(desk, f->Left(), f->Top(), f->OuterWidth(), f->OuterHeight(), f->Style() == FrameStyle::Sizable,
+                      f->Style() == FrameStyle::Sizable, f->Active(), f->Caption());
+      chrome::Fill(desk, cx, cy, f->ClientWidth(), f->ClientHeight(), f->backColor);
+    }
     // Pictures first, then the controls drawn over them (labels on top).
     for (Control* c : f->Controls())
       if (c->visible && dynamic_cast<PictureBox*>(c)) c->Draw(desk, cx, cy);

@@ -1,5 +1,6 @@
 #include "platform/events.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -18,7 +19,30 @@ std::vector<InputEvent> g_polled;
 std::function<bool()> g_step;
 std::function<void()> g_help;
 std::function<void()> g_close;
+int g_depth = 0;  // dispatched handlers running
+constexpr double kTimerJitterMs = 13;  // the longest battle step is 12 ms
+struct InHandler {
+  InHandler() { ++g_depth; }
+  ~InHandler() { --g_depth; }
+  InHandler(const InHandler&) = delete;
+  InHandler& operator=(const InHandler&) = delete;
+};
 }  // namespace
+
+int DispatchDepth() { return g_depth; }
+
+namespace {
+bool g_inLoop = false;  // the top-level loop's own pass (or the battle step) is running
+struct InLoop {
+  bool was = g_inLoop;
+  InLoop() { g_inLoop = true; }
+  ~InLoop() { g_inLoop = was; }
+  InLoop(const InLoop&) = delete;
+  InLoop& operator=(const InLoop&) = delete;
+};
+}  // namespace
+
+bool InTopLevelPass() { return g_inLoop && g_depth == 0; }
 
 int KeyPressChar(int k, int shift, bool caps) {
   const bool sh = (shift & kShiftMask) != 0;
@@ -30,6 +54,7 @@ int KeyPressChar(int k, int shift, bool caps) {
   }
   if (shift & (kCtrlMask | kAltMask)) return 0;
   if (k == key::Enter || k == key::Backspace || k == key::Esc || k == key::Space) return k;
+  if (k >= key::Numpad0 && k <= key::Numpad0 + 9) return '0' + (k - key::Numpad0);
   if (k >= key::Digit0 && k <= key::Digit0 + 9) {
     static const char shifted[] = ")!\"#$%&'()";  // Japanese layout: Shift+0 gives nothing printable
     if (!sh) return k;
@@ -45,6 +70,9 @@ void ForgetQueuedFor(Form* f) {
 void PostActivate(Form* form) { PostEvent({QueuedEvent::Activate, form, {}}); }
 void PostPaint(Form* form) { PostEvent({QueuedEvent::Paint, form, {}}); }
 bool QueueEmpty() { return g_queue.empty(); }
+bool InputQueued() {
+  return std::any_of(g_queue.begin(), g_queue.end(), [](const QueuedEvent& e) { return e.kind == QueuedEvent::Input; });
+}
 
 void SetStepHook(std::function<bool()> step) { g_step = std::move(step); }
 void SetHelpHook(std::function<void()> help) { g_help = std::move(help); }
@@ -124,8 +152,12 @@ static void FireTimers() {
     for (TimerControl* t : f->Timers()) {
       if (!t->Enabled() || t->Interval() <= 0) continue;
       if (now >= t->dueMs) {
+        // A pump that comes a little late (by less than a battle step) keeps
+        // the timer's beat, so the step loop's pumps do not stretch every
+        // interval of the 20 ms frame clock; a later pump starts it afresh.
         t->pending = true;
-        t->dueMs = now + t->Interval();
+        const double i = t->Interval();
+        t->dueMs = now - t->dueMs < std::min(i, kTimerJitterMs) ? t->dueMs + i : now + i;
       }
       if (t->pending) due.push_back(t);
     }
@@ -135,6 +167,7 @@ static void FireTimers() {
     t->pending = false;
     t->running = true;
     struct Done { TimerControl* t; ~Done() { t->running = false; } } done{t};
+    InHandler in;
     if (t->onTimer) Guarded([&] { t->onTimer(); });
   }
 }
@@ -144,7 +177,10 @@ void Pump() {
   b.PumpCost();
   PollInput();
   QueuedEvent e;
-  while (PopNext(e)) Guarded([&] { Dispatch(e); });
+  while (PopNext(e)) {
+    InHandler in;
+    Guarded([&] { Dispatch(e); });
+  }
   FireTimers();
   PresentPaced();
 }
@@ -153,7 +189,8 @@ double NextTimerDueMs() {
   double next = std::numeric_limits<double>::infinity();
   for (Form* f : ZOrder())
     for (TimerControl* t : f->Timers())
-      if (t->Enabled() && t->Interval() > 0) next = std::min(next, t->pending ? 0.0 : t->dueMs);
+      if (t->Enabled() && t->Interval() > 0 && !t->running)  // a running timer cannot tick
+        next = std::min(next, t->pending ? 0.0 : t->dueMs);
   return next;
 }
 
@@ -164,6 +201,7 @@ void WaitForEventOrTimer() {
 }
 
 void RunOneIteration() {
+  InLoop pass;
   if (g_step && g_step()) return;
   WaitForEventOrTimer();
   Pump();

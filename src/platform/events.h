@@ -16,6 +16,8 @@ namespace key {
 inline constexpr int Backspace = 8, Enter = 13, Shift = 16, Ctrl = 17, Alt = 18, Esc = 27, Space = 32;
 inline constexpr int Left = 37, Up = 38, Right = 39, Down = 40, F1 = 112;
 inline constexpr int Digit0 = 48, A = 65, Z = 90;
+inline constexpr int Numpad0 = 96, CapsLock = 20, Clear = 12, Home = 36, End = 35, PageUp = 33, PageDown = 34,
+                     Insert = 45, Delete = 46, Tab = 9;
 }  // namespace key
 inline constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
 

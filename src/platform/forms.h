@@ -37,6 +37,10 @@ class Control {
   // Design values back in place (called by the window's Load).
   virtual void ResetToDesign();
   virtual void Draw(Image& desk, int ox, int oy) const = 0;
+  // A fingerprint of everything that Draw shows except a picture box's
+  // pixels: the presenter recomposes when it changes, so a caption or
+  // visibility written straight into a field is shown at the next picture.
+  virtual uint64_t Look() const;
   virtual bool TakesMouse() const { return true; }
   // Mouse in control pixels.
   virtual void MouseDown(int x, int y, bool dbl);
@@ -64,6 +68,7 @@ class Label : public Control {
   FontSpec font;
   void ResetToDesign() override;
   void Draw(Image& desk, int ox, int oy) const override;
+  uint64_t Look() const override;
   void SaveDesign();
  private:
   std::string d_caption_, d_tag_;
@@ -76,6 +81,7 @@ class Button : public Control {
   FontSpec font;
   void ResetToDesign() override;
   void Draw(Image& desk, int ox, int oy) const override;
+  uint64_t Look() const override;
   void MouseDown(int x, int y, bool dbl) override;
   void MouseUp(int x, int y) override;
  private:
@@ -101,6 +107,7 @@ class ListBox : public Control {
   int VisibleRows() const;
   void ResetToDesign() override;
   void Draw(Image& desk, int ox, int oy) const override;
+  uint64_t Look() const override;
   void MouseDown(int x, int y, bool dbl) override;
   void MouseUp(int, int) override {}
   void Wheel(int delta) override;
@@ -237,5 +244,7 @@ void ResetDesktop();
 
 // Composes every visible window into the desktop picture.
 void ComposeDesktop(Image& desk);
+// The same for one rectangle of it; the rest of desk stays as it was.
+void ComposeDesktopPart(Image& desk, int x, int y, int w, int h);
 
 }  // namespace plat

@@ -104,7 +104,11 @@ MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, cons
   while (!box.answered) {
     Pump();
     if (box.answered) break;
-    if (QueueEmpty()) be.WaitEventUntil(std::numeric_limits<double>::infinity());
+    // Posted window events wait for the box to close: only input wakes it.
+    if (!InputQueued()) {
+      PresentNow();  // a pressed button the pump left for later
+      be.WaitEventUntil(std::numeric_limits<double>::infinity());
+    }
   }
   g_log.push_back(box.rec);
   return box.rec.answer;

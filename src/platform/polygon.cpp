@@ -27,7 +27,7 @@ void MarkLine(std::vector<uint8_t>& mask, int mx0, int my0, int mw, int mh,
 }  // namespace
 
 void Surface::Polygon(const PolyPointXY* points, int count) {
-  ++generation_;
+  Touch();
   if (points == nullptr || count <= 0) return;
   Image& img = Target();
   int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;

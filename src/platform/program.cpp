@@ -1,6 +1,7 @@
 #include "platform/program.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "platform/demo.h"
 #include "platform/events.h"
@@ -23,6 +24,8 @@ int RunProgram() {
       RunLoop();
     } catch (const VbError& e) {
       throw FatalError{"実行時エラー '" + std::to_string(e.number) + "':\n" + e.text};
+    } catch (const std::exception& e) {  // outside any pump, e.g. in the start-up
+      throw FatalError{e.what()};
     }
   } catch (const ProgramEnd&) {
     return 0;

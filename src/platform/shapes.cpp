@@ -92,7 +92,7 @@ int EllipseHalf(double a, double b, int dy, bool strict) {
 }  // namespace
 
 void Surface::Line(double x1, double y1, double x2, double y2, Color c) {
-  ++generation_;
+  Touch();
   const int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
   if (drawWidth <= 1) {
     ThinLine(Target(), ax, ay, bx, by, drawMode, c);
@@ -102,7 +102,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Surface::FilledBox(double x1, double y1, double x2, double y2, Color c) {
-  ++generation_;
+  Touch();
   int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
   if (ax > bx) std::swap(ax, bx);
   if (ay > by) std::swap(ay, by);
@@ -110,7 +110,7 @@ void Surface::FilledBox(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, Color c) {
-  ++generation_;
+  Touch();
   Image& img = Target();
   int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
   if (ax > bx) std::swap(ax, bx);
@@ -142,7 +142,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Surface::Circle(double cx, double cy, double r, Color c, double aspect) {
-  ++generation_;
+  Touch();
   if (!(r >= 0)) return;
   Image& img = Target();
   const int x = RoundCoord(cx), y = RoundCoord(cy);

@@ -35,37 +35,47 @@ void Crop(Image& img, int w, int h, Color back) {
 
 }  // namespace
 
+namespace {
+uint64_t g_surfaces = 0;
+}
+
+// Each drawing call adds one; a surface made anew starts from a value of its
+// own, so it is never taken for the one it replaces.
+void Surface::Touch() { ++generation_; }
+
 Surface::Surface(int width, int height, Color back)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back),
-      persistent_(width_, height_, back), screen_(width_, height_, back) {}
+      persistent_(width_, height_, back), screen_(width_, height_, back) {
+  generation_ = ++g_surfaces << 32;
+}
 
 void Surface::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   Crop(persistent_, width_, height_, back_);
   Crop(screen_, width_, height_, back_);
-  ++generation_;
+  Touch();
 }
 
 void Surface::SetBackColor(Color c) {
   back_ = c;
   Compose(persistent_, width_, height_, back_, picture_);
   screen_ = persistent_;
-  ++generation_;
+  Touch();
 }
 
 void Surface::SetPicture(const Image& picture) {
   picture_ = picture;
   Compose(persistent_, width_, height_, back_, picture_);
   screen_ = persistent_;
-  ++generation_;
+  Touch();
 }
 
 void Surface::ClearPicture() { SetPicture(Image()); }
 
 void Surface::SnapshotToPicture() {
   picture_ = persistent_;
-  ++generation_;
+  Touch();
 }
 
 void Surface::SetAutoRedraw(bool on) {
@@ -74,7 +84,7 @@ void Surface::SetAutoRedraw(bool on) {
   // image on the screen until something is drawn over it.
   if (!on) screen_ = persistent_;
   autoRedraw_ = on;
-  ++generation_;
+  Touch();
 }
 
 void Surface::Cls() {
@@ -85,12 +95,12 @@ void Surface::Cls() {
   }
   currentX = 0;
   currentY = 0;
-  ++generation_;
+  Touch();
 }
 
 void Surface::Refresh() {
   if (!autoRedraw_) screen_ = persistent_;
-  ++generation_;
+  Touch();
 }
 
 const Image& Surface::Target() const { return autoRedraw_ ? persistent_ : screen_; }

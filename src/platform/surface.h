@@ -65,8 +65,9 @@ class Surface {
   const Image& Screen() const;            // what is shown
   Color Pixel(int x, int y) const;        // of the shown image; 0 outside
 
-  // A change counter: bumped by every drawing call, so a presenter knows
-  // whether anything new is to be shown.
+  // A change counter, so a presenter knows whether anything new is to be
+  // shown: each drawing call adds one; a surface made anew starts from a
+  // value no other surface had, so it is never taken for the one it replaced.
   uint64_t Generation() const { return generation_; }
 
   // --- attributes (they stay until changed) ---
@@ -114,6 +115,7 @@ class Surface {
   bool autoRedraw_ = false;
   bool visible_ = true;
   uint64_t generation_ = 0;
+  void Touch();
   friend class SurfaceAccess;
 };
 

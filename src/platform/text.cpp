@@ -263,7 +263,7 @@ int ForEachLine(const std::string& text, Fn fn) {
 }  // namespace
 
 void Surface::Print(const std::string& utf8) {
-  ++generation_;
+  Touch();
   Image& img = Target();
   const int lineHeight = text::LineHeight(font);
   const int x = detail::RoundCoord(currentX), y = detail::RoundCoord(currentY);

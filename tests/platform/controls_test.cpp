@@ -80,6 +80,29 @@ TEST_F(Controls, ListBoxSelectionClickDoubleClickAndScroll) {
   EXPECT_EQ(list.Text(), "");
 }
 
+TEST_F(Controls, ListContentsSelectionAndButtonStatesSurviveHideAndShow) {
+  ListBox list(f, "MList", 8, 8, 257, 146);
+  Button ask(f, "ASt", 270, 8, 65, 41, "ストック1       に追加");
+  list.ResetToDesign();
+  for (int i = 0; i < 21; ++i) list.AddItem("spell" + std::to_string(i));
+  list.SetListIndex(15);
+  ask.enabled = false;
+  const int top = list.TopIndex();
+  f.Hide();
+  Pump();
+  f.Show();
+  Pump();
+  EXPECT_EQ(list.ListCount(), 21);
+  EXPECT_EQ(list.ListIndex(), 15);
+  EXPECT_EQ(list.Text(), "spell15");
+  EXPECT_EQ(list.TopIndex(), top);
+  EXPECT_FALSE(ask.enabled);
+  f.Unload();   // only a new load starts from the design again
+  f.Show();
+  EXPECT_EQ(list.ListCount(), 0);
+  EXPECT_TRUE(ask.enabled);
+}
+
 TEST_F(Controls, ButtonsClickOnlyWhenEnabledAndReleasedInside) {
   Button b(f, "B", 10, 10, 65, 41, "ストック1       に追加");
   int clicks = 0;

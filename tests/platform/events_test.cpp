@@ -1,5 +1,6 @@
 // The queue, Pump, timers, errors across pumps, message-box modality.
 #include "platform/clock.h"
+#include "platform/program.h"
 #include "platform/vb.h"
 #include "platform/fixture.h"
 
@@ -45,6 +46,26 @@ TEST_F(Events, TimerTicksCoalesceAndFireOnlyWhilePumping) {
   const int before = ticks;
   WaitPumping(0.1);
   EXPECT_EQ(ticks, before);  // unloaded windows' timers do not fire
+}
+
+TEST_F(Events, ATimerKeepsItsBeatUnderAStepLoopThatPumpsLate) {
+  // The battle: a 20 ms frame clock pumped only by a 10 ms step loop whose
+  // pumps come a little after each step's start.
+  int ticks = 0;
+  TimerControl t(a, "T", 20, true);
+  t.onTimer = [&] { ++ticks; };
+  a.Load();
+  uint32_t last = 0;
+  SetStepHook([&] {
+    last = WaitForStepTick(last, 10);
+    Wait(0.0007);  // the step's phases
+    Pump();
+    return true;
+  });
+  const double t0 = backend->NowMs();
+  while (backend->NowMs() - t0 < 1000) RunOneIteration();
+  EXPECT_GE(ticks, 49);
+  EXPECT_LE(ticks, 51);
 }
 
 TEST_F(Events, EnablingATimerRestartsItsInterval) {
@@ -221,10 +242,43 @@ TEST_F(Events, F1InAnyWindowCallsTheHelpHook) {
     OpenHelpFile("help.html");
   });
   a.Show();
+  Pump();
+  log.clear();
   backend->Inject(KeyDown(key::F1));
   Pump();
   EXPECT_EQ(helps, 1);
   EXPECT_EQ(backend->helpOpened, (std::vector<std::string>{"help.html"}));
+  EXPECT_TRUE(log.empty());  // F1 goes to the help, not to the window
+  // With no window to take keys the help still opens.
+  a.Hide();
+  backend->Inject(KeyDown(key::F1));
+  Pump();
+  EXPECT_EQ(helps, 2);
+}
+
+TEST_F(Events, AnErrorOutsideEveryPumpEndsTheProgramWithABox) {
+  SetMsgResponder([](const MsgRecord&, MsgAnswer& ans) {
+    ans = MsgAnswer::Ok;
+    return true;
+  });
+  struct Case { std::function<void()> entry; int code; std::string text; };
+  const Case cases[] = {
+      {[] { throw std::out_of_range("subscript"); }, 1, "subscript"},
+      {[] { Raise(kDivisionByZero); }, 1, "11"},
+      {[] { throw ProgramEnd{}; }, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ClearMsgLog();
+    SetProgramEntry(c.entry);
+    EXPECT_EQ(RunProgram(), c.code) << c.text;
+    if (c.code == 0) {
+      EXPECT_TRUE(MsgLog().empty());
+    } else {
+      ASSERT_EQ(MsgLog().size(), 1u);
+      EXPECT_NE(MsgLog()[0].text.find(c.text), std::string::npos);
+    }
+  }
+  SetProgramEntry(nullptr);
 }
 
 TEST(KeyPress, CharactersFromKeyShiftAndCaps) {
@@ -235,6 +289,7 @@ TEST(KeyPress, CharactersFromKeyShiftAndCaps) {
       {key::Esc, 0, false, 27}, {key::Space, 0, false, 32}, {key::Backspace, 0, false, 8},
       {'1', 0, false, '1'}, {'1', kShiftMask, false, '!'}, {key::Left, 0, false, 0}, {key::Shift, kShiftMask, false, 0},
       {key::F1, 0, false, 0}, {'A', kAltMask, false, 0},
+      {key::Numpad0 + 1, 0, false, '1'}, {key::Numpad0 + 9, kShiftMask, false, '9'}, {key::CapsLock, 0, true, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyPressChar(c.key, c.shift, c.caps), c.ch) << c.key << "/" << c.shift;
 }

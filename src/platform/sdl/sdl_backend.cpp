@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <thread>
 
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -17,7 +19,20 @@ namespace plat {
 
 namespace {
 
-int VbKey(SDL_Keycode k) {
+// The keypad gives digits with Num Lock on, else the keys printed under them.
+int KeypadKey(SDL_Keycode k, bool numLock) {
+  static const int digits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                               SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+  static const int moves[] = {key::Insert, key::End, key::Down, key::PageDown, key::Left,
+                              key::Clear, key::Right, key::Home, key::Up, key::PageUp};
+  for (int i = 0; i < 10; ++i)
+    if (k == digits[i]) return numLock ? key::Numpad0 + i : moves[i];
+  if (k == SDLK_KP_PERIOD) return numLock ? 110 : key::Delete;
+  return 0;
+}
+
+int VbKey(SDL_Keycode k, Uint16 mod) {
+  if (int kp = KeypadKey(k, (mod & KMOD_NUM) != 0)) return kp;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return key::F1 + (k - SDLK_F1);
@@ -33,13 +48,18 @@ int VbKey(SDL_Keycode k) {
     case SDLK_ESCAPE: return key::Esc;
     case SDLK_SPACE: return key::Space;
     case SDLK_BACKSPACE: return key::Backspace;
-    case SDLK_TAB: return 9;
-    case SDLK_DELETE: return 46;
-    case SDLK_INSERT: return 45;
-    case SDLK_HOME: return 36;
-    case SDLK_END: return 35;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
+    case SDLK_TAB: return key::Tab;
+    case SDLK_DELETE: return key::Delete;
+    case SDLK_INSERT: return key::Insert;
+    case SDLK_HOME: return key::Home;
+    case SDLK_END: return key::End;
+    case SDLK_PAGEUP: return key::PageUp;
+    case SDLK_PAGEDOWN: return key::PageDown;
+    case SDLK_CAPSLOCK: return key::CapsLock;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_DIVIDE: return 111;
     default: return 0;
   }
 }
@@ -64,17 +84,32 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow("Parvelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesktopWidth,
                                kDesktopHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
-                                 kDesktopHeight);
-    if (!texture_) return Fail();
+    // Keys come as key events only; KeyPress is made from the key and the
+    // shift state. With text input on, an input method would take the
+    // letters for its composition and the windows would never see them.
+    SDL_StopTextInput();
+    // With the software choice the desktop goes straight into the window's
+    // own surface, and only the changed rectangle is sent to the display.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    useSurface_ = driver && std::string(driver) == "software" && SDL_GetWindowSurface(window_) != nullptr;
+    if (!useSurface_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return Fail();
+      // The desktop's pixels are 0x00RRGGBB, which is RGB888.
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kDesktopWidth,
+                                   kDesktopHeight);
+      if (!texture_) return Fail();
+      // A software renderer keeps its target's pixels between pictures.
+      SDL_RendererInfo info{};
+      keepsTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+    }
     start_ = SDL_GetPerformanceCounter();
     freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
   }
   ~SdlBackend() override {
+    if (source_) SDL_FreeSurface(source_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -98,12 +133,13 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) Translate(e, out);
   }
 
-  // Sleeps, never spins: long sleeps first, then 1 ms slices near the deadline.
+  // Sleeps, never spins: one sleep to the deadline (to the microsecond), a
+  // second one only if the first woke early.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
-      SDL_Delay(left > 3 ? static_cast<Uint32>(left - 2) : 1);
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(std::ceil(left * 1000.0))));
     }
   }
 
@@ -116,9 +152,15 @@ class SdlBackend : public Backend {
     }
   }
 
-  void Present(const Image& desk) override {
-    SDL_UpdateTexture(texture_, nullptr, desk.pixels.data(), desk.width * 4);
-    Render();
+  void Present(const Image& desk) override { PresentPart(desk, 0, 0, desk.width, desk.height); }
+
+  // Only the changed rectangle is copied and sent on.
+  void PresentPart(const Image& desk, int x, int y, int w, int h) override {
+    const SDL_Rect r{x, y, w, h};
+    last_ = &desk;
+    if (useSurface_) return ToWindowSurface(&r);
+    SDL_UpdateTexture(texture_, &r, &desk.pixels[static_cast<size_t>(y) * desk.width + x], desk.width * 4);
+    Render(&r);
   }
 
   void PaceFrame(double last) override { SleepUntil(last + kFrameMs); }
@@ -135,27 +177,77 @@ class SdlBackend : public Backend {
 
   // The desktop scaled by the largest integer factor that fits, else to fit,
   // centred on black; pixels stay sharp.
-  void Render() {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const int k = std::min(ow / kDesktopWidth, oh / kDesktopHeight);
-    if (k >= 1) {
-      dst_ = {(ow - kDesktopWidth * k) / 2, (oh - kDesktopHeight * k) / 2, kDesktopWidth * k, kDesktopHeight * k};
-    } else {
-      const double s = std::min(static_cast<double>(ow) / kDesktopWidth, static_cast<double>(oh) / kDesktopHeight);
-      const int w = static_cast<int>(kDesktopWidth * s), h = static_cast<int>(kDesktopHeight * s);
-      dst_ = {(ow - w) / 2, (oh - h) / 2, w, h};
+  void OutputSize(int& ow, int& oh) {
+    ow = oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    else SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+  }
+
+  // The last desktop copied into the window's surface: the changed rectangle
+  // only when the placement stayed, else all of it on black.
+  void ToWindowSurface(const SDL_Rect* changed) {
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!ws || !last_ || last_->Empty()) return;
+    if (!source_ || source_->pixels != last_->pixels.data() || source_->w != last_->width || source_->h != last_->height) {
+      if (source_) SDL_FreeSurface(source_);
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(last_->pixels.data()), last_->width,
+                                                   last_->height, 32, last_->width * 4, SDL_PIXELFORMAT_RGB888);
+      if (!source_) return;
+      drawnOnce_ = false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
+    const DesktopPlacement p = PlaceDesktop(ws->w, ws->h);
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ws == target_ &&
+                      ws->w == outW_ && ws->h == outH_;
+    dst_ = dst;
+    target_ = ws;
+    outW_ = ws->w;
+    outH_ = ws->h;
+    if (changed && same && drawnOnce_ && p.factor >= 1) {
+      SDL_Rect from = *changed;
+      SDL_Rect to{dst_.x + from.x * p.factor, dst_.y + from.y * p.factor, from.w * p.factor, from.h * p.factor};
+      if (p.factor == 1) SDL_BlitSurface(source_, &from, ws, &to);
+      else SDL_BlitScaled(source_, &from, ws, &to);
+      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+      return;
+    }
+    SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+    SDL_Rect to = dst_;
+    SDL_BlitScaled(source_, nullptr, ws, &to);
+    SDL_UpdateWindowSurface(window_);
+    drawnOnce_ = true;
+  }
+
+  // changed: the desktop rectangle that changed since the last picture (null:
+  // all of it, as after an expose or a resize).
+  void Render(const SDL_Rect* changed = nullptr) {
+    if (useSurface_) return ToWindowSurface(changed);
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    const DesktopPlacement p = PlaceDesktop(ow, oh);
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ow == outW_ &&
+                      oh == outH_;
+    dst_ = dst;
+    outW_ = ow;
+    outH_ = oh;
+    if (changed && keepsTarget_ && same && drawnOnce_ && p.factor >= 1) {
+      const SDL_Rect to{dst_.x + changed->x * p.factor, dst_.y + changed->y * p.factor, changed->w * p.factor,
+                        changed->h * p.factor};
+      SDL_RenderCopy(renderer_, texture_, changed, &to);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
+      drawnOnce_ = true;
+    }
     SDL_RenderPresent(renderer_);
   }
 
   void ToDesktop(int wx, int wy, int& x, int& y) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    OutputSize(ow, oh);
     const double px = ww ? wx * static_cast<double>(ow) / ww : wx, py = wh ? wy * static_cast<double>(oh) / wh : wy;
     x = dst_.w ? static_cast<int>(std::floor((px - dst_.x) * kDesktopWidth / dst_.w)) : wx;
     y = dst_.h ? static_cast<int>(std::floor((py - dst_.y) * kDesktopHeight / dst_.h)) : wy;
@@ -174,7 +266,7 @@ class SdlBackend : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         in.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
-        in.key = VbKey(e.key.keysym.sym);
+        in.key = VbKey(e.key.keysym.sym, e.key.keysym.mod);
         if (!in.key) return;
         in.shift = ShiftMask(e.key.keysym.mod);
         in.caps = (e.key.keysym.mod & KMOD_CAPS) != 0;
@@ -210,6 +302,11 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Rect dst_{0, 0, kDesktopWidth, kDesktopHeight};
+  int outW_ = 0, outH_ = 0;
+  bool keepsTarget_ = false, drawnOnce_ = false, useSurface_ = false;
+  const Image* last_ = nullptr;      // the desktop last presented (it lives on)
+  SDL_Surface* source_ = nullptr;    // that desktop's pixels, seen by SDL
+  SDL_Surface* target_ = nullptr;    // the window surface last drawn into
   Uint64 start_ = 0;
   double freq_ = 1;
 };

@@ -1,0 +1,214 @@
+// Presenting: only what changed is recomposed, and the picture is the same as
+// a full composition; what a pump may wait for; the real window's placement.
+#include "platform/clock.h"
+#include "platform/present.h"
+#include "platform/fixture.h"
+
+using namespace plat;
+using plat_test::LogForm;
+
+namespace {
+
+// Records the pumps and the changed rectangles handed over.
+class CountingBackend : public HeadlessBackend {
+ public:
+  void PumpCost() override {
+    ++pumps;
+    HeadlessBackend::PumpCost();
+  }
+  void PresentPart(const Image& d, int x, int y, int w, int h) override {
+    part = {x, y, w, h};
+    HeadlessBackend::PresentPart(d, x, y, w, h);
+  }
+  int pumps = 0;
+  struct Rect { int x = 0, y = 0, w = 0, h = 0; } part;
+};
+
+class Present : public plat_test::Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    auto c = std::make_unique<CountingBackend>();
+    counting = c.get();
+    backend = std::move(c);
+    SetBackend(backend.get());
+    ResetEvents();
+  }
+  // The desktop composed from scratch, as the reference for a picture.
+  static Image Full() {
+    Image d;
+    ComposeDesktop(d);
+    return d;
+  }
+  CountingBackend* counting = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
+  // A scene with a picture, partly covered by a window above it that has a
+  // label and a button, and a second picture off to the side.
+  LogForm scene("Scene", log, 200, 150), over("Over", log, 120, 80), side("Side", log, 60, 60);
+  PictureBox main(scene, "Main", 0, 0, 200, 150, Rgb(0, 128, 0));
+  Label lbl(main.Owner(), "Info", 10, 130, 180, 16, "矢印キーで動きます。");
+  Button btn(over, "CC", 10, 10, 89, 41, "キャンセル");
+  Label overLbl(over, "L", 5, 55, 110, 20, "ストック1       に追加");
+  PictureBox sidePic(side, "P", 0, 0, 60, 60, Rgb(0, 0, 255));
+  scene.Move(100, 100);
+  over.Move(250, 180);
+  side.Move(500, 400);
+  scene.Show(); over.Show(); side.Show();
+  Pump();
+  PresentNow();
+  struct Case { const char* what; std::function<void()> change; bool whole; };
+  const Case cases[] = {
+      {"picture under a window", [&] { main.surface.FilledBox(150, 50, 199, 149, Rgb(255, 255, 0)); }, false},
+      {"picture behind a label", [&] { main.surface.FilledBox(0, 120, 199, 149, Rgb(255, 0, 0)); }, false},
+      {"second picture", [&] { sidePic.surface.Line(0, 0, 59, 59, Rgb(255, 255, 255)); }, false},
+      {"both pictures", [&] {
+         main.surface.FilledBox(0, 0, 5, 5, Rgb(1, 2, 3));
+         sidePic.surface.FilledBox(0, 0, 5, 5, Rgb(4, 5, 6));
+       }, false},
+      {"a surface made anew in its place", [&] {
+         Surface fresh(200, 150, Rgb(0, 0, 128));
+         for (int i = 0; i < 10000 && fresh.Generation() < main.surface.Generation(); ++i)
+           fresh.FilledBox(i % 200, 0, i % 200, 10, Rgb(255, 0, 255));
+         main.surface = fresh;
+       }, false},
+      {"a caption written straight into a label", [&] { overLbl.caption = "別の文"; }, true},
+      {"a back colour written straight into a window", [&] { over.backColor = Rgb(255, 192, 128); }, true},
+      {"a control made invisible", [&] { btn.visible = false; }, true},
+      {"the window above raised", [&] { scene.Show(); }, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const int before = counting->presents;
+    PresentNow();
+    EXPECT_EQ(counting->presents, before + 1) << c.what;
+    const bool whole = counting->part.w == kDesktopWidth && counting->part.h == kDesktopHeight;
+    EXPECT_EQ(whole, c.whole) << c.what;
+    EXPECT_TRUE(counting->LastPresented().pixels == Full().pixels) << c.what;
+  }
+  PresentNow();  // nothing new
+  EXPECT_EQ(counting->part.w, kDesktopWidth);
+}
+
+TEST_F(Present, ALabelShownJustBeforeAWaitIsSeenDuringTheWait) {
+  LogForm f("Jingle", log, 200, 100);
+  Label lbl(f, "Label1", 16, 60, 160, 17, "This Program Was Produced By Vesk.");
+  f.Move(0, 0);
+  f.Show();
+  lbl.visible = false;  // as a window's load hides it
+  Pump();
+  PresentNow();
+  const Image hidden = counting->LastPresented();
+  lbl.visible = true;   // nothing else changes before the 3 s wait
+  Wait(3.0);
+  EXPECT_FALSE(counting->LastPresented().pixels == hidden.pixels);
+}
+
+TEST_F(Present, TheStepLoopsPumpNeverWaitsForAPictureSlot) {
+  // A battle-like loop: a step every 10 ms, each drawing and pumping.
+  LogForm f("BattleF", log, 100, 100);
+  PictureBox main(f, "Main", 0, 0, 100, 100);
+  f.Show();
+  Pump();
+  uint32_t last = 0;
+  std::vector<uint32_t> starts;
+  SetStepHook([&] {
+    last = WaitForStepTick(last, 10);
+    starts.push_back(last);
+    main.surface.FilledBox(0, 0, 10, 10, Rgb(static_cast<int>(starts.size() & 255), 0, 0));
+    Pump();
+    return true;
+  });
+  const int before = counting->presents;
+  for (int i = 0; i < 101; ++i) RunOneIteration();
+  for (size_t i = 2; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 10u) << i;
+  // A second of steps gave a picture at most every 1/60 s, but not fewer
+  // than every other step.
+  EXPECT_LE(counting->presents - before, 61);
+  EXPECT_GE(counting->presents - before, 50);
+  // A frame loop inside a handler is still paced to the display.
+  f.keyDown = [&](int) {
+    for (int i = 0; i < 30; ++i) {
+      main.surface.FilledBox(0, 0, 10, 10, Rgb(0, i, 0));
+      Pump();
+    }
+  };
+  SetStepHook(nullptr);
+  backend->Inject(KeyDown('A'));
+  const double t0 = backend->NowMs();
+  Pump();
+  EXPECT_NEAR(backend->NowMs() - t0, 30 * backend->options().frameCostMs, 20);
+}
+
+TEST_F(Present, APictureLeftForLaterIsShownBeforeAPumpingWaitSleeps) {
+  LogForm f("Title", log, 100, 100);
+  PictureBox pic(f, "Picture2", 0, 0, 100, 100, Rgb(0, 0, 0));
+  TimerControl t(f, "T", 10, true);
+  t.onTimer = [&] {  // draws once, 10 ms after the wait's first picture
+    pic.surface.FilledBox(0, 0, 99, 99, Rgb(255, 0, 0));
+    t.SetEnabled(false);
+  };
+  f.Move(0, 0);
+  f.Show();
+  const double t0 = backend->NowMs();
+  Color seen = 0;
+  backend->scriptStep = [&](double now) {
+    if (now < t0 + 1500) return t0 + 1500;
+    seen = counting->LastPresented().At(f.ClientLeft() + 50, f.ClientTop() + 50);
+    return std::numeric_limits<double>::infinity();
+  };
+  WaitPumping(3.0);
+  EXPECT_EQ(seen, Rgb(255, 0, 0));
+}
+
+TEST_F(Present, AnOpenMessageBoxWaitsForInputWithPostedEventsQueued) {
+  LogForm a("A", log), b("B", log);
+  a.Show();
+  Pump();
+  b.Show();  // its Activate is posted and waits for the box to close
+  backend->InjectAt(backend->NowMs() + 2000, KeyDown(key::Enter));
+  const int before = counting->pumps;
+  EXPECT_EQ(MsgBox("セーブしました。"), MsgAnswer::Ok);
+  EXPECT_LE(counting->pumps - before, 5);   // no pumping round and round for 2 s
+  Pump();
+  EXPECT_EQ(log.back(), "B.Activate");
+}
+
+TEST_F(Present, AWaitInsideATimersHandlerDoesNotWaitForThatTimer) {
+  LogForm a("A", log);
+  TimerControl t(a, "T", 10, true);
+  int ticks = 0;
+  t.onTimer = [&] {
+    if (++ticks == 1) WaitPumping(0.5);  // its own next tick is pending meanwhile
+  };
+  a.Load();
+  const int before = counting->pumps;
+  WaitPumping(0.02);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_LE(counting->pumps - before, 10);
+  Pump();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST(PlaceDesktop, IntegerFactorCentredOrShrunkToFit) {
+  struct Case { int ow, oh; DesktopPlacement p; };
+  const Case cases[] = {
+      {800, 600, {0, 0, 800, 600, 1}},
+      {1920, 1080, {560, 240, 800, 600, 1}},     // 1.8 times: stays sharp at 1
+      {1600, 1200, {0, 0, 1600, 1200, 2}},
+      {2560, 1440, {480, 120, 1600, 1200, 2}},
+      {3840, 2160, {720, 180, 2400, 1800, 3}},
+      {640, 480, {0, 0, 640, 480, 0}},
+      {1000, 500, {167, 0, 666, 500, 0}},
+  };
+  for (const Case& c : cases) {
+    const DesktopPlacement p = PlaceDesktop(c.ow, c.oh);
+    EXPECT_EQ((std::vector<int>{p.x, p.y, p.w, p.h, p.factor}),
+              (std::vector<int>{c.p.x, c.p.y, c.p.w, c.p.h, c.p.factor}))
+        << c.ow << "x" << c.oh;
+  }
+}
+
+}  // namespace
