@@ -8,13 +8,11 @@
 #include <system_error>
 
 #include "app/register_game.h"
-#include "battle/battle_dump.h"
-#include "battle/hero_stats.h"
-#include "state/game_state.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
+#include "game_dump.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -42,25 +40,6 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
     const fs::path to = dir / e.path().filename();
     if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
   }
-}
-
-// The game's part of every dump: the play clock, the music flag, the world
-// position, the encounter counters, the item counts, the statistics and the
-// battle's state.
-std::string GameDump() {
-  const game::GameState& g = game::G;
-  auto num = [](const std::string& key, long v) { return "\"" + key + "\":" + std::to_string(v); };
-  std::string s = "{" + num("play_seconds", g.PlaySeconds) + ",\"play_time\":\"" + g.PlayTimeText + "\"," +
-                  num("music_loop", g.MusicLoop) + "," + num("world_pos", g.WorldPos) + "," +
-                  num("world_facing", g.WorldFacing) + "," + num("in_dungeon", g.InDungeon) + "," +
-                  num("encounter_steps", g.EncounterSteps) + "," + num("enemy_level", g.EnemyLevel) + "," +
-                  num("battle_count", g.BattleCount) + ",\"items\":[";
-  for (int i = 0; i <= 20; ++i) s += (i ? "," : "") + std::to_string(g.ItemCount[i]);
-  s += "],\"stats\":{";
-  static const char* const names[game::kStatCount] = {"Hp", "HpM", "Mp", "MpM", "Sc", "ScM", "Lv", "Kou", "Bou"};
-  for (int i = 0; i < game::kStatCount; ++i)
-    s += (i ? ",\"" : "\"") + std::string(names[i]) + "\":\"" + game::Stats().Text(static_cast<game::Stat>(i)) + "\"";
-  return s + "},\"battle\":" + game::BattleDumpJson() + "}";
 }
 
 }  // namespace
@@ -104,7 +83,7 @@ int main(int argc, char** argv) {
   plat::headless::AudioLog audio;
   plat::InstallAudioBackend(&audio);
   RegisterGame();
-  plat::SetDumpHook(GameDump);
+  plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
   const int code = driver.Run(plat::ProgramEntry());
   plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());

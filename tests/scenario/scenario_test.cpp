@@ -1,0 +1,313 @@
+// The reviewers' checks end to end: each script in tests/scenario/ runs the
+// whole program in-process through the headless driver from a fresh program
+// folder, and the test reads the dumps it wrote.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../src/app/register_game.cpp"  // the program's own registration
+#include "../../tools/drive/game_dump.h"
+#include "battle/hero_stats.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/headless/audio_log.h"
+#include "platform/headless/driver.h"
+#include "platform/program.h"
+#include "state/game_state.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("parvelin_scenario_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& e : fs::directory_iterator(PARVELIN_GAME_DIR)) {
+      if (!e.is_regular_file()) continue;
+      if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none) continue;
+      fs::copy_file(e.path(), dir_ / e.path().filename());
+    }
+    oldFolder_ = plat::files::ProgramFolder();
+    oldCwd_ = fs::current_path();
+    fs::current_path(dir_);  // the scripts name their dumps relative to it
+    plat::files::SetProgramFolder(dir_.string());
+    plat::InstallAudioBackend(&audio_);
+    RegisterGame();
+  }
+  void TearDown() override {
+    plat::InstallAudioBackend(nullptr);
+    plat::SetDumpHook(nullptr);
+    fs::current_path(oldCwd_);
+    plat::files::SetProgramFolder(oldFolder_);
+    fs::remove_all(dir_);
+    game::G = game::GameState{};
+    game::Stats() = game::HeroStats{};
+  }
+  // Runs tests/scenario/NAME.txt as a fresh start of the program.
+  int Run(const std::string& name) {
+    game::G = game::GameState{};
+    game::Stats() = game::HeroStats{};
+    audio_.ClearLog();
+    std::ifstream in(fs::path(PARVELIN_SOURCE_DIR) / "tests/scenario" / (name + ".txt"));
+    EXPECT_TRUE(in) << name;
+    plat::Driver driver;
+    std::string error;
+    EXPECT_TRUE(driver.Parse(in, error)) << error;
+    driver.dumpHook = [this] { return drive::GameDump(&audio_); };
+    const int code = driver.Run(plat::ProgramEntry());
+    message_ = driver.message;
+    return code;
+  }
+  json Dump(const std::string& file) const {
+    std::ifstream in(dir_ / file);
+    if (!in) {
+      ADD_FAILURE() << "no dump " << file;
+      return json::object();
+    }
+    return json::parse(in);
+  }
+  // The dumps NAME_000.json, NAME_001.json, ... in order.
+  std::vector<json> Series(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind(prefix, 0) == 0 && e.path().extension() == ".json") names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<json> out;
+    for (const auto& n : names) out.push_back(Dump(n));
+    return out;
+  }
+  static const json& Window(const json& d, const std::string& name) {
+    for (const auto& w : d["windows"])
+      if (w["name"] == name) return w;
+    static const json none = {{"loaded", false}, {"visible", false}, {"active", false}, {"caption", ""}};
+    return none;
+  }
+  static bool Visible(const json& d, const std::string& name) { return Window(d, name)["visible"].get<bool>(); }
+  static std::string Base(const std::string& path) { return fs::path(path).filename().string(); }
+  // The pieces the music player was given, in order.
+  std::vector<std::string> Pieces() const {
+    std::vector<std::string> out;
+    for (const std::string& line : audio_.Log())
+      if (line.rfind("FileName ", 0) == 0) out.push_back(Base(line.substr(9)));
+    return out;
+  }
+
+  fs::path dir_, oldCwd_;
+  std::string oldFolder_, message_;
+  plat::headless::AudioLog audio_;
+};
+
+TEST_F(Scenario, StartUpReachesTheWorldMapWhereWaterOnlyTurnsTheHero) {
+  ASSERT_EQ(Run("world_map"), 0) << message_;
+  const json arrival = Dump("arrival.json");
+  EXPECT_TRUE(Window(arrival, "MainF")["active"].get<bool>());
+  EXPECT_FALSE(Window(arrival, "Title")["loaded"].get<bool>());
+  EXPECT_FALSE(Window(arrival, "Start")["loaded"].get<bool>());
+  struct Case {
+    const char* dump;
+    int pos, facing;
+  };
+  // Arrival facing down; left of 4606 is water: a turn; then a step right.
+  for (const Case& c : {Case{"arrival.json", 4606, 1}, Case{"water.json", 4606, 2}, Case{"right.json", 4607, 3}}) {
+    const json g = Dump(c.dump)["game"];
+    EXPECT_EQ(g["world_pos"], c.pos) << c.dump;
+    EXPECT_EQ(g["world_facing"], c.facing) << c.dump;
+    EXPECT_EQ(g["items"][0], 3) << c.dump;  // three candies
+    EXPECT_EQ(g["music_piece"], Base(game::G.MusicMap)) << c.dump;
+    EXPECT_EQ(g["music_loop"], 1) << c.dump;
+  }
+  EXPECT_EQ(Dump("right.json")["game"]["encounter_steps"].get<int>() + 1,
+            Dump("water.json")["game"]["encounter_steps"].get<int>());  // the turn counted no step
+}
+
+TEST_F(Scenario, ABattleWonByShootingGivesItsExperienceAndReturnsToTheWorldMap) {
+  ASSERT_EQ(Run("victory"), 0) << message_;
+  const json start = Dump("battle_start.json")["game"];
+  EXPECT_EQ(start["music_piece"], Base(game::G.MusicBattle));
+  int experience = 0;
+  for (const auto& e : start["battle"]["enemies"])
+    if (e["alive"].get<int>() != 0) experience += e["exp"].get<int>();
+  ASSERT_GT(experience, 0);
+
+  const std::vector<json> end = Series("end_");
+  ASSERT_FALSE(end.empty());
+  const std::string victory = Base(game::G.MusicVictory), map = Base(game::G.MusicMap);
+  size_t v = 0;
+  while (v < end.size() && end[v]["game"]["music_piece"] != victory) ++v;
+  ASSERT_LT(v, end.size()) << "no victory music";
+  size_t m = v;
+  while (m < end.size() && end[m]["game"]["music_piece"] != map) ++m;
+  ASSERT_LT(m, end.size()) << "no world map music after the victory";
+  ASSERT_GT(v, 0u);
+  const json& last = end[v - 1];  // the field just before the victory
+  const json& won = end[v];
+  const json& back = end[m];
+
+  EXPECT_EQ(won["game"]["music_loop"], 0);
+  EXPECT_TRUE(Visible(won, "BattleF"));
+  EXPECT_EQ(std::stoi(won["game"]["stats"]["Sc"].get<std::string>()),
+            std::stoi(start["stats"]["Sc"].get<std::string>()) + experience);
+  // The victory piece plays 3 s (dumps 0.1 s apart).
+  const double played = back["time_ms"].get<double>() - won["time_ms"].get<double>();
+  EXPECT_GE(played, 2900);
+  EXPECT_LE(played, 3100);
+  EXPECT_FALSE(Visible(back, "BattleF"));
+  EXPECT_TRUE(Window(back, "MainF")["active"].get<bool>());
+  EXPECT_EQ(back["game"]["music_loop"], 1);
+  EXPECT_EQ(back["game"]["world_pos"], start["world_pos"]);
+  // Every drop left on the field is in the bag afterwards, and none is left.
+  json expected = start["items"];
+  for (const auto& d : last["game"]["battle"]["drops"])
+    if (d.get<int>() != 255) expected[d.get<int>()] = expected[d.get<int>()].get<int>() + 1;
+  EXPECT_EQ(back["game"]["items"], expected);
+  for (const auto& d : back["game"]["battle"]["drops"]) EXPECT_EQ(d, 255);
+
+  const json next = Dump("next_battle.json")["game"];
+  EXPECT_TRUE(Visible(Dump("next_battle.json"), "BattleF"));
+  EXPECT_EQ(next["battle_count"], 2);
+  for (const auto& d : next["battle"]["drops"]) EXPECT_EQ(d, 255);
+}
+
+TEST_F(Scenario, AFailedFlightLocksTheKeysAndASuccessReturnsToTheWorldMap) {
+  ASSERT_EQ(Run("flight"), 0) << message_;
+  // The first try fails: locked from the key (0.1 s before the first dump)
+  // until a little over 3 s later, the battle going on.
+  const std::vector<json> first = Series("flight_0_");
+  ASSERT_EQ(first.size(), 40u);
+  const double pressed = first[0]["time_ms"].get<double>() - 100;
+  EXPECT_NE(first[0]["game"]["battle"]["input_locked"], 0);
+  size_t freed = 0;
+  while (freed < first.size() && first[freed]["game"]["battle"]["input_locked"] != 0) ++freed;
+  ASSERT_LT(freed, first.size()) << "the keys stay locked";
+  const double locked = first[freed]["time_ms"].get<double>() - pressed;
+  EXPECT_GT(locked, 3000);
+  EXPECT_LE(locked, 3300);
+  EXPECT_TRUE(Visible(first[freed], "BattleF"));
+  // The second try succeeds: the world map with its music where it was.
+  const std::vector<json> second = Series("flight_1_");
+  ASSERT_FALSE(second.empty());
+  const json& out = second.back();
+  EXPECT_FALSE(Visible(out, "BattleF"));
+  EXPECT_TRUE(Window(out, "MainF")["active"].get<bool>());
+  EXPECT_EQ(out["game"]["music_piece"], Base(game::G.MusicMap));
+  EXPECT_EQ(out["game"]["music_loop"], 1);
+  EXPECT_EQ(out["game"]["world_pos"], first[0]["game"]["world_pos"]);
+  EXPECT_EQ(out["game"]["stats"]["Sc"], first[0]["game"]["stats"]["Sc"]);
+  // Walking on south to the mountains: at 9406 water on the left and a
+  // mountain below only turn the hero, and count no step.
+  const json shore = Dump("shore.json")["game"], mountain = Dump("mountain.json")["game"];
+  EXPECT_EQ(shore["world_pos"], 9406);
+  EXPECT_EQ(shore["world_facing"], 2);
+  EXPECT_EQ(mountain["world_pos"], 9406);
+  EXPECT_EQ(mountain["world_facing"], 1);
+  EXPECT_EQ(mountain["encounter_steps"], shore["encounter_steps"]);
+  EXPECT_EQ(mountain["battle_count"], 1);
+}
+
+TEST_F(Scenario, BlowsToZeroEndInGameOverAndTheProgramsEnd) {
+  EXPECT_EQ(Run("game_over"), 0);
+  EXPECT_EQ(message_, "program ended");
+  EXPECT_EQ(Dump("fight.json")["game"]["stats"]["Hp"], "30");
+  EXPECT_LE(std::stoi(Dump("after.json")["game"]["stats"]["Hp"].get<std::string>()), 0);
+  const std::vector<std::string> pieces = Pieces();
+  const auto battle = std::find(pieces.begin(), pieces.end(), Base(game::G.MusicBattle));
+  ASSERT_NE(battle, pieces.end());
+  EXPECT_NE(std::find(battle, pieces.end(), Base(game::G.MusicGameOver)), pieces.end());
+  EXPECT_FALSE(audio_.DeviceOpen());  // the shutdown closed the sound device
+}
+
+TEST_F(Scenario, SaveQuitStartAgainAndLoadBringsTheStateBack) {
+  ASSERT_EQ(Run("save"), 0) << message_;
+  EXPECT_EQ(message_, "program ended");
+  EXPECT_EQ(fs::file_size(dir_ / "save1.kvd"), 4239u);
+  EXPECT_EQ(fs::file_size(dir_ / "savearka.kvd"), 24u);
+  const json saved = Dump("saved_state.json")["game"];
+  const json afterSave = Dump("after_save.json");
+  std::vector<std::string> texts;
+  for (const auto& b : afterSave["msgboxes"]) texts.push_back(b["text"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"セーブしますか？", "Save1にセーブしますか？", "セーブしました。"}));
+
+  ASSERT_EQ(Run("load"), 0) << message_;
+  const json question = Dump("load_window.json");
+  EXPECT_EQ(Window(question, "FenuLoad")["caption"], "ロード");
+  const json loadedDump = Dump("loaded.json");
+  const json loaded = loadedDump["game"];
+  EXPECT_FALSE(Visible(loadedDump, "FenuLoad"));
+  EXPECT_TRUE(Window(loadedDump, "MainF")["active"].get<bool>());
+  for (const char* key : {"world_pos", "world_facing", "enemy_level", "battle_count", "encounter_steps", "items", "stats"})
+    EXPECT_EQ(loaded[key], saved[key]) << key;
+  EXPECT_EQ(loaded["music_piece"], Base(game::G.MusicMap));
+  EXPECT_EQ(loaded["music_loop"], 1);
+  for (const auto& d : loaded["battle"]["drops"]) EXPECT_EQ(d, 255);
+  const std::vector<std::string> pieces = Pieces();
+  EXPECT_EQ(std::find(pieces.begin(), pieces.end(), Base(game::G.MusicLevelUp)), pieces.end());
+}
+
+// One good save, then damaged files: a short, empty or missing record is
+// refused with a message and nothing applied; garbage in every slot's record
+// and summary neither crashes nor hangs the load window.
+TEST_F(Scenario, DamagedSaveFilesAreRefusedWithoutACrash) {
+  ASSERT_EQ(Run("save"), 0) << message_;
+  std::string good;
+  {
+    std::ifstream in(dir_ / "save1.kvd", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(good.size(), 4239u);
+  auto write = [this](const char* name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  std::string garbage;
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"short record", [&] { write("save1.kvd", good.substr(0, 100)); }, true},
+      {"empty record", [&] { write("save1.kvd", ""); }, true},
+      {"missing record", [&] { fs::remove(dir_ / "save1.kvd"); }, true},
+      {"garbage everywhere",
+       [&] {
+         for (const char* n : {"save1.kvd", "save2.kvd", "save3.kvd"}) write(n, garbage);
+         for (const char* n : {"savesub1.kvd", "savesub2.kvd", "savesub3.kvd"}) write(n, garbage.substr(0, 300));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    write("save1.kvd", good);
+    c.damage();
+    EXPECT_EQ(Run("load"), 0) << c.name << ": " << message_;
+    const json loaded = Dump("loaded.json");
+    std::vector<std::string> texts;
+    for (const auto& b : loaded["msgboxes"]) texts.push_back(b["text"]);
+    if (loaded["open_msgbox"].is_string()) texts.push_back(loaded["open_msgbox"]);  // still on screen
+    const bool refusedNow = std::find(texts.begin(), texts.end(), "データがありません。") != texts.end();
+    if (c.refused) {
+      EXPECT_TRUE(refusedNow) << c.name;
+      EXPECT_TRUE(Visible(loaded, "FenuLoad")) << c.name;  // the player can choose again
+      EXPECT_EQ(loaded["game"]["world_pos"], 0) << c.name;
+    } else {
+      EXPECT_TRUE(Visible(loaded, "FenuLoad") || Visible(loaded, "MainF")) << c.name;
+    }
+  }
+}
+
+}  // namespace
