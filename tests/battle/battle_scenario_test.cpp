@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "field/encounters.h"
 #include "fight_fixture.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
@@ -58,6 +59,18 @@ TEST_F(BattleScenario, ABattleWonByShootingReturnsToTheWorldMap) {
   for (uint8_t drop : G.DropItem) EXPECT_EQ(drop, NoDrop);
   for (uint8_t dir : G.ShotDir) EXPECT_EQ(dir, 0);
   EXPECT_LT(NowMs() - start, 40000.0);
+
+  // The next battle from the world map starts clean: nothing left on the
+  // field, the keys free, the phases on.
+  G.EncounterSteps = 1;
+  G.EnemyLevel = 1;
+  BattleStartSequence(BattleStarter::World, mainF_, mainF_.Main.surface);
+  plat::Pump();
+  EXPECT_TRUE(BattleF().Visible());
+  EXPECT_GE(G.EnemyCount, 3);
+  for (uint8_t drop : G.DropItem) EXPECT_EQ(drop, NoDrop);
+  EXPECT_EQ(G.InputLocked, 0);
+  EXPECT_EQ(G.EnemyAiOn + G.HeroShotsOn + G.EnemyShotsOn, 765);
 }
 
 TEST_F(BattleScenario, AnEnemyOnTheHeroHitsOncePerSecondAtMost) {

@@ -90,6 +90,38 @@ TEST_F(EnemyActions, AnEnemyMovesAtItsDelayAndAShooterFiresAtItsOwn) {
   EXPECT_EQ(G.EnemyY[1], 100);
 }
 
+TEST_F(EnemyActions, BossesMoveAndShootByTheirOwnRows) {
+  struct Case {
+    uint8_t boss;
+    int attack, moveDelay, attackDelay, power, interval;  // attackDelay 0: no shots
+  };
+  const Case cases[] = {
+      {0, 25, 14, 18, 21, 13}, {1, 54, 12, 9, 40, 9}, {3, 60, 2, 0, 0, 0}, {5, 250, 10, 40, 250, 1}};
+  for (const Case& c : cases) {
+    G = GameState{};
+    G.HeroX = 188;
+    G.HeroY = 204;
+    G.BossBattle = kTrue;
+    G.BossNo = c.boss;
+    Enemy(0, 1, 188, 0, 1000, c.attack);  // right above the hero
+    G.EnemyCount = 1;
+    int moves = 0, firstMove = 0;
+    for (int step = 1; step <= 40; ++step) {
+      const int16_t y = G.EnemyY[0];
+      EnemyPhase();
+      if (G.EnemyY[0] != y && ++moves == 1) firstMove = step;
+    }
+    EXPECT_EQ(firstMove, c.moveDelay) << "boss " << int(c.boss);
+    if (c.attackDelay == 0) {
+      EXPECT_EQ(G.EnemyShotDir[0], 0) << "boss " << int(c.boss);
+      continue;
+    }
+    EXPECT_EQ(G.EnemyShotDir[0], 1) << "boss " << int(c.boss);  // straight down
+    EXPECT_EQ(G.EnemyShotPower[0], c.power) << "boss " << int(c.boss);
+    EXPECT_EQ(G.EnemyShotInterval[0], c.interval) << "boss " << int(c.boss);
+  }
+}
+
 TEST_F(EnemyActions, ADeadEnemyCountsButNeitherMovesNorFires) {
   Enemy(0, 5, 100, 100);
   G.EnemyAlive[0] = 0;
