@@ -37,7 +37,7 @@ class BattlePilot {
   // The driver's pilot hook: acts once, returns when to act next.
   double operator()(plat::HeadlessBackend& backend, double nowMs);
 
-  static constexpr double kStepMs = 50;
+  static constexpr double kStepMs = 25;
   static constexpr double kDumpEveryMs = 100;
   static constexpr double kDumpAfterMs = 6000;  // dumps after the field closed
   static constexpr double kWalkEveryMs = 500;
