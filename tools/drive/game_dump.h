@@ -1,8 +1,10 @@
 // The game's part of every driver dump (JSON): the play clock, the music,
 // the world position, the encounter counters, the item counts, the
-// statistics and the battle field (hero, enemies, drops).
+// statistics and the battle field (hero, enemies, drops). Each area of the
+// game writes its own block in a function of its own below.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "battle/hero_stats.h"
@@ -11,39 +13,65 @@
 
 namespace drive {
 
-// audio: the recording music player, for the piece that is open ("" if none).
-inline std::string GameDump(const plat::headless::AudioLog* audio) {
+using Json = nlohmann::ordered_json;
+
+// The play clock, the music and the world map's counters.
+inline void DumpWorld(Json& j, const plat::headless::AudioLog* audio) {
   const game::GameState& g = game::G;
-  auto num = [](const std::string& key, long v) { return "\"" + key + "\":" + std::to_string(v); };
-  auto quoted = [](const std::string& v) {
-    std::string out = "\"";
-    for (char c : v) {
-      if (c == '"' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + "\"";
-  };
   std::string piece = audio ? audio->OpenPiece() : std::string();
   const size_t slash = piece.find_last_of("/\\");
   if (slash != std::string::npos) piece = piece.substr(slash + 1);
-  std::string s = "{" + num("play_seconds", g.PlaySeconds) + ",\"play_time\":" + quoted(g.PlayTimeText) + "," +
-                  num("music_loop", g.MusicLoop) + ",\"music_piece\":" + quoted(piece) + "," +
-                  num("world_pos", g.WorldPos) + "," + num("world_facing", g.WorldFacing) + "," +
-                  num("in_dungeon", g.InDungeon) + "," + num("encounter_steps", g.EncounterSteps) + "," +
-                  num("enemy_level", g.EnemyLevel) + "," + num("battle_count", g.BattleCount) + ",\"items\":[";
-  for (int i = 0; i <= 20; ++i) s += (i ? "," : "") + std::to_string(g.ItemCount[i]);
-  s += "],\"stats\":{";
+  j["play_seconds"] = g.PlaySeconds;
+  j["play_time"] = g.PlayTimeText;
+  j["music_loop"] = g.MusicLoop;
+  j["music_piece"] = piece;
+  j["world_pos"] = g.WorldPos;
+  j["world_facing"] = g.WorldFacing;
+  j["in_dungeon"] = g.InDungeon;
+  j["encounter_steps"] = g.EncounterSteps;
+  j["enemy_level"] = g.EnemyLevel;
+  j["battle_count"] = g.BattleCount;
+}
+
+// The item counts 0 to 20 and the hero's statistics as their texts.
+inline void DumpHero(Json& j) {
+  const game::GameState& g = game::G;
+  Json items = Json::array();
+  for (int i = 0; i <= 20; ++i) items.push_back(g.ItemCount[i]);
+  j["items"] = items;
   static const char* const names[game::kStatCount] = {"Hp", "HpM", "Mp", "MpM", "Sc", "ScM", "Lv", "Kou", "Bou"};
-  for (int i = 0; i < game::kStatCount; ++i)
-    s += (i ? ",\"" : "\"") + std::string(names[i]) + "\":" + quoted(game::Stats().Text(static_cast<game::Stat>(i)));
-  s += "},\"battle\":{" + num("hero_x", g.HeroX) + "," + num("hero_y", g.HeroY) + "," +
-       num("input_locked", g.InputLocked) + "," + num("enemy_count", g.EnemyCount) + ",\"enemies\":[";
+  Json stats = Json::object();
+  for (int i = 0; i < game::kStatCount; ++i) stats[names[i]] = game::Stats().Text(static_cast<game::Stat>(i));
+  j["stats"] = stats;
+}
+
+// The battle field: the hero, the ten enemy slots and the ten drop slots.
+inline void DumpBattle(Json& j) {
+  const game::GameState& g = game::G;
+  Json b = Json::object();
+  b["hero_x"] = g.HeroX;
+  b["hero_y"] = g.HeroY;
+  b["input_locked"] = g.InputLocked;
+  b["enemy_count"] = g.EnemyCount;
+  Json enemies = Json::array();
   for (int i = 0; i < 10; ++i)
-    s += std::string(i ? "," : "") + "{" + num("alive", g.EnemyAlive[i]) + "," + num("x", g.EnemyX[i]) + "," +
-         num("y", g.EnemyY[i]) + "," + num("hp", g.EnemyHp[i]) + "," + num("exp", g.EnemyExp[i]) + "}";
-  s += "],\"drops\":[";
-  for (int i = 0; i < 10; ++i) s += (i ? "," : "") + std::to_string(g.DropItem[i]);
-  return s + "]}}";
+    enemies.push_back(Json{{"alive", g.EnemyAlive[i]}, {"x", g.EnemyX[i]}, {"y", g.EnemyY[i]},
+                           {"hp", g.EnemyHp[i]}, {"exp", g.EnemyExp[i]}});
+  b["enemies"] = enemies;
+  Json drops = Json::array();
+  for (int i = 0; i < 10; ++i) drops.push_back(g.DropItem[i]);
+  b["drops"] = drops;
+  j["battle"] = b;
+}
+
+// audio: the recording music player, for the piece that is open ("" if none).
+inline std::string GameDump(const plat::headless::AudioLog* audio) {
+  Json j = Json::object();
+  DumpWorld(j, audio);
+  DumpHero(j);
+  DumpBattle(j);
+  // Texts that are not valid UTF-8 are written with replacement characters.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace drive
