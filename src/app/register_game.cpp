@@ -1,15 +1,25 @@
 #include "app/register_game.h"
 
+#include "battle/register_battle.h"
+#include "field/register_field.h"
 #include "frame/help.h"
-#include "frame/jingle.h"
 #include "frame/shutdown.h"
+#include "frame/start_up.h"
 #include "platform/events.h"
 #include "platform/program.h"
+
+// Each folder registers its own scene windows and the start-up hooks it
+// provides to the folders below it.
+void RegisterGameScenes() {
+  game::RegisterBattleScene();
+  game::RegisterFieldScenes();
+}
 
 // The start-up is the program's entry; F1 opens the help window; closing the
 // real window runs the shutdown without asking. The battle loop's step hook is
 // set by the battle window when its loop starts.
 void RegisterGame() {
+  RegisterGameScenes();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
   plat::SetCloseHook([] { game::Shutdown(); });

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle/hero_stats.h"
 #include "platform/headless/audio_log.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace drive {
 

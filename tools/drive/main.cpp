@@ -7,12 +7,13 @@
 #include <string>
 #include <system_error>
 
+#include "app/program_state.h"
 #include "app/register_game.h"
+#include "game_dump.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
-#include "game_dump.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   // The music player and the sound library record what they are told.
   plat::headless::AudioLog audio;
   plat::InstallAudioBackend(&audio);
+  ResetProgramState();
   RegisterGame();
   plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
   const int code = driver.Run(plat::ProgramEntry());
