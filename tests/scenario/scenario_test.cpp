@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../tools/drive/game_dump.h"
+#include "../../tools/drive/game_set.h"
 #include "app/program_state.h"
 #include "app/register_game.h"
 #include "autopilot.h"
@@ -63,6 +64,7 @@ class Scenario : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
+    driver.setHook = drive::GameSet;
     scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
     if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
