@@ -3,6 +3,7 @@
 #include "frame/help.h"
 #include "frame/jingle.h"
 #include "frame/shutdown.h"
+#include "magic/register_magic.h"
 #include "platform/events.h"
 #include "platform/program.h"
 
@@ -10,6 +11,7 @@
 // real window runs the shutdown without asking. The battle loop's step hook is
 // set by the battle window when its loop starts.
 void RegisterGame() {
+  game::RegisterMagicTools();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
   plat::SetCloseHook([] { game::Shutdown(); });
