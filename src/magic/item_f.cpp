@@ -46,16 +46,7 @@ void ItemFWindow::IListDblClick() {
   CloseWindow();
 }
 
-void ItemFWindow::AStClick(int index) {
-  if (!RequireSelection()) return;
-  const int i = IList.ListIndex();
-  Stats().ISt[index].Set(IList.List(i), std::to_string(IList.ItemData(i)));
-}
-
-void ItemFWindow::CloseWindow() {
-  ClearEntries();
-  ResumeAndHide();
-}
+void ItemFWindow::AStClick(int index) { StockSelected(Stats().ISt[index]); }
 
 ItemFWindow& ItemF() {
   static ItemFWindow window;

@@ -23,9 +23,6 @@ class ItemFWindow : public ToolWindow {
   void IListDblClick();
   // The Click of ASt(index): the selected item into ISt(index).
   void AStClick(int index);
-  // The close sequence without a use: list and labels cleared, battle
-  // resumed, window hidden, the field scene beneath enabled and shown.
-  void CloseWindow();
 
   plat::ListBox& IList = List;
   plat::Label& Last = Amount;

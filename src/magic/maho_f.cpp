@@ -103,16 +103,7 @@ void MahoFWindow::MakePending(int id, bool confirmed) {
   Hide();
 }
 
-void MahoFWindow::AStClick(int index) {
-  if (!RequireSelection()) return;
-  const int i = MList.ListIndex();
-  Stats().MSt[index].Set(MList.List(i), std::to_string(MList.ItemData(i)));
-}
-
-void MahoFWindow::CloseWindow() {
-  ClearEntries();
-  ResumeAndHide();
-}
+void MahoFWindow::AStClick(int index) { StockSelected(Stats().MSt[index]); }
 
 MahoFWindow& MahoF() {
   static MahoFWindow window;

@@ -23,9 +23,6 @@ class MahoFWindow : public ToolWindow {
   void MListDblClick();
   // The Click of ASt(index): the selected spell into MSt(index).
   void AStClick(int index);
-  // The close sequence: list and labels cleared, battle resumed, window
-  // hidden, the field scene beneath enabled and shown.
-  void CloseWindow();
 
   plat::ListBox& MList = List;
   plat::Label& SMp = Amount;

@@ -1,5 +1,7 @@
 #include "magic/tool_window.h"
 
+#include <string>
+
 #include "battle/battle_f.h"
 #include "platform/msgbox.h"
 
@@ -63,10 +65,18 @@ void ToolWindow::ResumeAndHide() {
   }
 }
 
-bool ToolWindow::RequireSelection() {
-  if (List.ListIndex() >= 0) return true;
-  plat::MsgBox("リストを選んでください。", plat::MsgButtons::Ok, plat::MsgIcon::Stop, Caption());
-  return false;
+void ToolWindow::CloseWindow() {
+  ClearEntries();
+  ResumeAndHide();
+}
+
+void ToolWindow::StockSelected(StockSlot& slot) {
+  const int i = List.ListIndex();
+  if (i < 0) {
+    plat::MsgBox("リストを選んでください。", plat::MsgButtons::Ok, plat::MsgIcon::Stop, Caption());
+    return;
+  }
+  slot.Set(List.List(i), std::to_string(List.ItemData(i)));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "battle/hero_stats.h"
 #include "platform/forms.h"
 #include "state/scenes.h"
 
@@ -23,6 +24,9 @@ class ToolWindow : public plat::Form {
   void OnLoad() override;  // centred on the screen
   // The list and both labels emptied.
   void ClearEntries();
+  // The close sequence without a use: list and labels cleared, battle
+  // resumed, window hidden, the field scene beneath enabled and shown.
+  void CloseWindow();
 
   plat::ListBox List;
   plat::Button ASt0, ASt1;  // "ASt(0)", "ASt(1)": into stock slot 0 or 1
@@ -40,9 +44,9 @@ class ToolWindow : public plat::Form {
   // where nothing is alive to act), the window hidden, and the world map or
   // the dungeon beneath enabled and shown again.
   void ResumeAndHide();
-  // "リストを選んでください。" when a stock button is pressed with nothing
-  // selected; true when an entry is selected.
-  bool RequireSelection();
+  // A stock button: the selected entry's text and id into `slot`; with
+  // nothing selected "リストを選んでください。" and the slot unchanged.
+  void StockSelected(StockSlot& slot);
 };
 
 }  // namespace game
