@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "battle/register_battle.h"
+#include "field/message_window.h"
 #include "field/scene_view.h"
 #include "frame/help.h"
 #include "platform/program.h"
@@ -19,4 +20,5 @@ void ResetProgramState() {
   game::ResetBattleStatics();
   game::SetHelpFile("");
   game::SetStepFrameProbe(nullptr);
+  game::ResetLastMessageText();
 }

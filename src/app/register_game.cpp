@@ -5,13 +5,15 @@
 #include "frame/help.h"
 #include "frame/shutdown.h"
 #include "frame/start_up.h"
+#include "magic/register_magic.h"
 #include "platform/events.h"
 #include "platform/program.h"
 
-// Each folder registers its own scene windows and the start-up hooks it
-// provides to the folders below it.
+// Each folder registers its own scene windows, tool windows and the start-up
+// hooks it provides to the folders below it.
 void RegisterGameScenes() {
   game::RegisterBattleScene();
+  game::RegisterMagicTools();
   game::RegisterFieldScenes();
 }
 

@@ -5,6 +5,7 @@
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
 #include "field/field_views.h"
+#include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
 #include "frame/fenu_load.h"
@@ -138,11 +139,21 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
   }
+  const int under = CellCode(G.WorldMap, G.WorldPos, kWorldWidth, kWorldHeight);
+  if (under == 6 || under == 8) EnterTown();
   if (moved) MapEncounterStep();
 }
 
+// D saves; A and S open the item and magic windows over the map, which
+// stays disabled until they close.
 void MainFWindow::OnKeyPress(int ch) {
-  if (ch == 'D' || ch == 'd') AskToSave();
+  if (ch == 'D' || ch == 'd') {
+    AskToSave();
+  } else if (ch == 'A' || ch == 'a') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Items, Scene::WorldMap);
+  } else if (ch == 'S' || ch == 's') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Magic, Scene::WorldMap);
+  }
 }
 
 // The idle status panel: after 2 seconds without an arrow key, the hero's
@@ -227,6 +238,9 @@ void StartNewGame() {
 void ResumeAfterLoad() {
   FenuLoad().Unload();
   ReadWorldMap();
+  // A position the hero cannot stand on (a record of zeros puts him in the
+  // sea) loads at the start cell, like one outside the map.
+  if (!WorldCellStandable(G.WorldPos, true)) G.WorldPos = static_cast<int16_t>(kWorldStartCell);
   PlayMusic(G.MusicMap, 1);
   BattleF().EnsureLoaded();
   TimeF().EnsureLoaded();
