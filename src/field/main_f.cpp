@@ -6,6 +6,7 @@
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
 #include "field/field_views.h"
+#include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
 #include "frame/fenu_load.h"
@@ -136,6 +137,8 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
   }
+  const int under = CellCode(G.WorldMap, G.WorldPos, kWorldWidth, kWorldHeight);
+  if (under == 6 || under == 8) EnterTown();
   if (moved) MapEncounterStep();
 }
 
