@@ -1,16 +1,16 @@
 #include "app/register_game.h"
 
+#include "frame/end_f.h"
 #include "frame/help.h"
 #include "frame/jingle.h"
-#include "frame/shutdown.h"
 #include "platform/events.h"
 #include "platform/program.h"
 
 // The start-up is the program's entry; F1 opens the help window; closing the
-// real window runs the shutdown without asking. The battle loop's step hook is
+// real window asks the bar's quit question and shuts down on Yes. The battle loop's step hook is
 // set by the battle window when its loop starts.
 void RegisterGame() {
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
-  plat::SetCloseHook([] { game::Shutdown(); });
+  plat::SetCloseHook([] { game::EndF().QuitClick(); });
 }
