@@ -14,6 +14,7 @@
 #include "platform/headless/driver.h"
 #include "data_files.h"
 #include "game_dump.h"
+#include "game_set.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   plat::InstallAudioBackend(&audio);
   RegisterGame();
   plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
+  plat::SetSetHook(drive::GameSet);
   const int code = driver.Run(plat::ProgramEntry());
   plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());
