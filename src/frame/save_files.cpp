@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <vector>
 
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
@@ -162,6 +163,17 @@ bool WriteSaveRecordFile(int slot) {
                                   EncodeSaveRecord(G.SaveSlots[slot]));
 }
 
+bool WriteSaveFiles(int slot) {
+  if (!ValidSlot(slot)) return false;
+  std::vector<plat::files::FileContent> files(3);
+  files[0] = {SaveSlotFile(slot), EncodeSaveRecord(G.SaveSlots[slot])};
+  files[1].fileName = SaveSummaryFile(slot);
+  files[2].fileName = kSaveMarkerFile;
+  return plat::files::EncodeTaggedString(SummaryText(), files[1].data) &&
+         plat::files::EncodeTaggedString(kSaveMarkerText, files[2].data) &&
+         plat::files::ReplaceFiles(files);
+}
+
 bool ReadSaveRecordFile(int slot) {
   if (!ValidSlot(slot)) return false;
   // The longest record has a note of 65535 bytes.
@@ -176,7 +188,11 @@ bool ReadSaveRecordFile(int slot) {
 
 int ValidateSaveRecord(SaveRecord& r) {
   int fixes = 0;
-  fixes += Clamp(r.EnemyLevel, 1, 255);
+  // The counters a step or a battle start counts on: each within what the
+  // game itself can reach, so the next count cannot overflow.
+  fixes += Clamp(r.EncounterSteps, 0, kMaxEncounterSteps);
+  fixes += Clamp(r.BattleCount, 0, kMaxBattleCount);
+  fixes += Clamp(r.EnemyLevel, 1, kMaxEnemyLevel);
   fixes += Clamp(r.MaxShots, 1, 2);
   if (r.WorldPos < 0 || r.WorldPos >= kWorldCells) {
     r.WorldPos = kStartWorldPos;

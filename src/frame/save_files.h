@@ -11,7 +11,7 @@
 //   TreasureTaken 1000 x 16-bit, StoryFlags 1000 x 16-bit
 // With the empty note a record file is 4239 bytes long.
 //
-// Writes replace a file as a whole through a flushed temporary file, so a
+// Writes replace files as a whole through flushed temporary files, so a
 // crash or a full disk in the middle of a save leaves the previous save
 // intact; every write reports failure instead of claiming success.
 #pragma once
@@ -50,6 +50,10 @@ void FillSaveRecord(int slot);
 
 // SaveSlots[slot] to its record file.  False on a bad slot or a failed write.
 bool WriteSaveRecordFile(int slot);
+// A whole save of a slot: SaveSlots[slot] to its record file, the summary
+// file and the marker file, written as one (all three new, or all three as
+// they were, see ReplaceFiles).  False on a bad slot or any failure.
+bool WriteSaveFiles(int slot);
 // The record file into SaveSlots[slot].  A missing, short or otherwise
 // unreadable file is refused (false) and the staging record is left as it
 // was; a record that is read is then checked by ValidateSaveRecord.
@@ -57,7 +61,8 @@ bool ReadSaveRecordFile(int slot);
 
 // Brings every value of a record into the range the game can run with and
 // returns how many values it had to change (0 for every record the game
-// writes): EnemyLevel 1 to 255, MaxShots 1 to 2, WorldPos a cell of the
+// writes): EncounterSteps 0 to the largest roll, BattleCount not negative,
+// EnemyLevel 1 to 255, MaxShots 1 to 2, WorldPos a cell of the
 // 200 x 150 world map (else the starting cell 4606), WorldFacing 1 to 4
 // (else 1), PlaySeconds not negative, Lv 1 to the last level, HpM at least 1
 // and Hp 1 to HpM, Mp 0 to MpM, the other statistics not negative, and

@@ -1,12 +1,15 @@
 #include "frame/save_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "battle/hero_stats.h"
+#include "field/map_file.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -220,6 +223,17 @@ TEST_F(SaveFilesTest, ValidationBringsValuesIntoRange) {
        [](const SaveRecord& r) { return r.StoryFlags[3] == 0; }},
       {"negative play time", [](SaveRecord& r) { r.PlaySeconds = -20; },
        [](const SaveRecord& r) { return r.PlaySeconds == 0; }},
+      // The counters a step or a battle start counts on.
+      {"countdown at the 16-bit floor", [](SaveRecord& r) { r.EncounterSteps = -32768; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 0; }},
+      {"countdown below zero", [](SaveRecord& r) { r.EncounterSteps = -1; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 0; }},
+      {"countdown past every roll", [](SaveRecord& r) { r.EncounterSteps = 80; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 79; }},
+      {"countdown at the 16-bit ceiling", [](SaveRecord& r) { r.EncounterSteps = 32767; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 79; }},
+      {"negative battle count", [](SaveRecord& r) { r.BattleCount = -32768; },
+       [](const SaveRecord& r) { return r.BattleCount == 0; }},
   };
   SaveRecord base;
   base.EnemyLevel = 3;
@@ -231,6 +245,15 @@ TEST_F(SaveFilesTest, ValidationBringsValuesIntoRange) {
   base.Hp = 60;
   base.StoryFlags[4] = -1;
   ASSERT_EQ(ValidateSaveRecord(base), 0);
+  // Values the game itself reaches stand as they are.
+  const std::tuple<int, int, int> reached[] = {{0, 0, 1}, {79, 32767, 255}, {44, 3060, 255}};
+  for (auto [steps, count, level] : reached) {
+    SaveRecord r = base;
+    r.EncounterSteps = static_cast<int16_t>(steps);
+    r.BattleCount = static_cast<int16_t>(count);
+    r.EnemyLevel = static_cast<int16_t>(level);
+    EXPECT_EQ(ValidateSaveRecord(r), 0) << steps << ' ' << count << ' ' << level;
+  }
   for (const Case& c : cases) {
     SaveRecord r = base;
     c.set(r);
@@ -313,6 +336,29 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndKeepsThePreviousSave) {
   EXPECT_TRUE(SlotUsed(1));
   EXPECT_FALSE(WriteSaveRecordFile(0));
   EXPECT_FALSE(WriteSaveRecordFile(4));
+}
+
+// Named pipes in place of a slot's record and summary, the marker and the
+// world map: each reads at once as a missing file, and a save replaces the
+// three with regular files that load again.
+TEST_F(SaveFilesTest, NamedPipesReadAsMissingFiles) {
+  for (const char* name : {"save1.kvd", "savesub1.kvd", "savearka.kvd", "mainmap.mdt"})
+    ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0644), 0) << name;
+  G.SaveSlots[1].PlaySeconds = 77;
+  EXPECT_FALSE(ReadSaveRecordFile(1));
+  EXPECT_EQ(G.SaveSlots[1].PlaySeconds, 77);
+  EXPECT_EQ(ReadSummaryText(1), "");
+  EXPECT_FALSE(SlotUsed(1));
+  EXPECT_FALSE(MarkerSaysSaveExists());
+  EXPECT_EQ(ReadMapFile("mainmap.mdt"), "");
+  SetUpGame();
+  FillSaveRecord(1);
+  ASSERT_TRUE(WriteSaveFiles(1));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "save1.kvd"));
+  EXPECT_TRUE(ReadSaveRecordFile(1));
+  EXPECT_EQ(G.SaveSlots[1].PlaySeconds, 1234);
+  EXPECT_TRUE(SlotUsed(1));
+  EXPECT_TRUE(MarkerSaysSaveExists());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +77,8 @@ class SaveWindows : public ::testing::Test {
         j["lod"].push_back(FenuLoad().SlotButton(n)->caption);
       }
       j["FenuSaveLeft"] = FenuSave().Left();
+      j["WorldPos"] = G.WorldPos;
+      j["EncounterSteps"] = G.EncounterSteps;
       return j.dump();
     };
   }
@@ -446,6 +449,79 @@ TEST_F(SaveWindows, AFailedWriteIsReportedAndKeepsThePreviousSave) {
   EXPECT_EQ(Folder(), before);
 }
 
+// One fault at a time at every step by which a save changes the disk
+// (creating, writing and flushing the three temporary files, keeping the
+// previous files, the three renames): after each, the slot's record, its
+// summary and the marker are all as they were, no temporary or kept file is
+// left, and the player is told the save failed.  Without a fault all three
+// are new and the save is reported.  Once over a slot saved before, once over
+// the empty files of a slot never saved.
+TEST_F(SaveWindows, EverySingleFaultLeavesTheSaveWholeAndIsToldTruly) {
+  struct FaultGuard {
+    ~FaultGuard() { plat::files::SetFaultHook(nullptr); }
+  } guard;
+  const std::string script =
+      "until visible FenuSave within 1\nanswer yes\nanswer ok\nclick FenuSave.Sav2\nwait 0.5\n"
+      "dump " + DumpPath("d.json") + "\n";
+  const std::string asked = "Save2にセーブしますか？/yes";
+  for (bool savedBefore : {true, false}) {
+    SCOPED_TRACE(savedBefore ? "a slot saved before" : "a slot never saved");
+    for (const auto& [name, bytes] : Folder())
+      if (name != kWorldMapFile) fs::remove(dir_ / name);
+    SetUpGame();
+    if (savedBefore) {
+      FillSaveRecord(2);
+      ASSERT_TRUE(WriteSaveFiles(2));
+    }
+    for (int slot = 1; slot <= 3; ++slot) (void)ReadSummaryText(slot);  // what the window creates
+    (void)MarkerSaysSaveExists();                                        // what the title creates
+    const auto before = Folder();
+    SetStats(300, 250, 90, 80, 5000, 4000, 15, 60, 44);
+    auto restore = [&] {
+      for (const auto& [name, bytes] : Folder())
+        if (!before.count(name)) fs::remove(dir_ / name);
+      for (const auto& [name, bytes] : before) Put(name, bytes);
+    };
+
+    // Without a fault: every step counted, all three files new.
+    std::vector<plat::files::FileStep> steps;
+    plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string&) {
+      steps.push_back(step);
+      return false;
+    });
+    Run(script, ShowSaveScreen);
+    EXPECT_EQ(Texts(Read("d.json")), (std::vector<std::string>{asked, "セーブしました。/ok"}));
+    const auto after = Folder();
+    for (const std::string name : {"save2.kvd", "savesub2.kvd"}) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_NE(after.at(name), before.count(name) ? before.at(name) : Bytes{}) << name;
+    }
+    EXPECT_EQ(after.at(kSaveMarkerFile).size(), 24u);
+    EXPECT_EQ(after.size(), savedBefore ? before.size() : before.size() + 1);  // nothing left over
+    EXPECT_EQ(plat::files::ReadTaggedString("savesub2.kvd"), "250^300^80^90^15^1:12:1^");
+    using plat::files::FileStep;
+    for (FileStep kind : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename})
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), kind), 3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Keep), savedBefore ? 3 : 2);
+
+    for (size_t fault = 0; fault < steps.size(); ++fault) {
+      SCOPED_TRACE("fault at step " + std::to_string(fault));
+      restore();
+      size_t at = 0;
+      plat::files::SetFaultHook([&](plat::files::FileStep, const std::string&) { return at++ == fault; });
+      Run(script, ShowSaveScreen);
+      const json d = Read("d.json");
+      EXPECT_EQ(Texts(d), (std::vector<std::string>{asked, std::string(kSaveFailedText) + "/ok"}));
+      EXPECT_TRUE(Window(d, "FenuSave")["visible"].get<bool>());
+      EXPECT_EQ(Folder(), before);
+      EXPECT_EQ(d["game"]["sav"][1], SlotCaptionFromSummary(2, plat::files::DecodeTaggedString(
+                                                                   before.at("savesub2.kvd").data(),
+                                                                   before.at("savesub2.kvd").size())));
+    }
+    plat::files::SetFaultHook(nullptr);
+  }
+}
+
 // Damaged files in every slot: captions, slot tests and loads never crash;
 // a record that is not whole is refused, garbage is made safe to play.
 TEST_F(SaveWindows, DamagedFilesInEverySlotNeverCrash) {
@@ -522,6 +598,69 @@ TEST_F(SaveWindows, DamagedFilesInEverySlotNeverCrash) {
       EXPECT_EQ(G.DropItem[0], NoDrop);
       EXPECT_FALSE(LevelUpPlayed());
     }
+  }
+}
+
+// Records no save of the game writes, loaded and played on: a record of
+// zeros (the hero in the sea at cell 0), a position in the sea, and counters
+// whose next step or battle would overflow.  Each loads onto a cell the hero
+// can walk from, then plays three steps or, with the countdown at 1, a
+// random battle.
+TEST_F(SaveWindows, OddRecordsLoadIntoAPlayableGame) {
+  std::string world(kWorldWidth * kWorldHeight, '0');
+  std::fill(world.begin(), world.begin() + kWorldWidth, '1');  // a row of sea
+  world[15000] = '1';
+  world[kFirstTownCell] = '1';  // the town tile comes with the patches
+  ASSERT_TRUE(plat::files::WriteTaggedString(kWorldMapFile, world));
+  Bytes summary;
+  ASSERT_TRUE(plat::files::EncodeTaggedString("30^30^0^0^1^0:5:12^", summary));
+  constexpr int16_t kTown = static_cast<int16_t>(kFirstTownCell);
+  struct Case {
+    const char* what;
+    int16_t pos, steps, count;
+    uint8_t level;
+    bool zeros;
+    int16_t loadedPos, countAfter;  // countAfter -1: no battle
+    uint8_t levelAfter;
+  } cases[] = {
+      {"a record of zeros", 0, 0, 0, 0, true, 4606, -1, 1},
+      {"a position in the sea", 15000, 5, 7, 1, false, 4606, -1, 1},
+      {"a town cell the patches open", kTown, 5, 7, 1, false, kTown, -1, 1},
+      {"a countdown at the 16-bit floor", 4606, -32768, 7, 1, false, 4606, -1, 1},
+      {"a battle count at the 16-bit ceiling", 4606, 1, 32767, 255, false, 4606, 32767, 255},
+      {"the top level one battle before a raise", 4606, 1, 3059, 255, false, 4606, 3060, 255},
+      {"the 3,048th battle", 4606, 1, 3047, 254, false, 4606, 3048, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpGame();
+    G.WorldPos = c.pos;
+    G.EncounterSteps = c.steps;
+    G.BattleCount = c.count;
+    G.EnemyLevel = c.level;
+    FillSaveRecord(1);
+    Put(SaveSlotFile(1), c.zeros ? Bytes(kSaveRecordBytes, 0) : EncodeSaveRecord(G.SaveSlots[1]));
+    Put(SaveSummaryFile(1), summary);
+    const bool battle = c.countAfter >= 0;
+    Run("until visible FenuLoad within 1\nanswer yes\nclick FenuLoad.Lod1\n"
+        "until active MainF within 2\ndump " + DumpPath("loaded.json") + "\n" +
+            (battle ? "key Down\nuntil visible BattleF within 2\n"
+                    : "key Down\nwait 0.3\nkey Down\nwait 0.3\nkey Right\nwait 0.3\n"),
+        [] {
+          MainF().Load();  // no marker: a new game on the world map
+          SetUpOtherGame();
+          ShowLoadScreen();
+        });
+    const json loaded = Read("loaded.json");
+    EXPECT_EQ(loaded["game"]["WorldPos"], c.loadedPos);
+    EXPECT_GE(loaded["game"]["EncounterSteps"], 0);
+    if (battle) {
+      EXPECT_EQ(G.BattleCount, c.countAfter);
+    } else {
+      EXPECT_EQ(G.WorldPos, c.loadedPos + 2 * kWorldWidth + 1);
+      EXPECT_EQ(G.BattleCount, c.zeros ? 0 : c.count);
+    }
+    EXPECT_EQ(G.EnemyLevel, c.levelAfter);
   }
 }
 
