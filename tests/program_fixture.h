@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../tools/drive/data_files.h"
 #include "app/program_state.h"
 #include "app/register_game.h"
 #include "platform/files.h"
@@ -46,11 +47,11 @@ class FreshProgram {
     std::filesystem::copy_file(std::filesystem::path(PARVELIN_GAME_DIR) / name, dir_ / name,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  // Copies every data file of the built game folder (not the programs).
+  // Copies the data files of the built game folder (maps, music, sounds,
+  // help; never the programs or saves left there).
   void CopyGameData() const {
     for (const auto& e : std::filesystem::directory_iterator(PARVELIN_GAME_DIR)) {
-      if (!e.is_regular_file()) continue;
-      if ((e.status().permissions() & std::filesystem::perms::owner_exec) != std::filesystem::perms::none) continue;
+      if (!e.is_regular_file() || !drive::IsGameDataFile(e.path())) continue;
       std::filesystem::copy_file(e.path(), dir_ / e.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
     }

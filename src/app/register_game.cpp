@@ -2,8 +2,8 @@
 
 #include "battle/register_battle.h"
 #include "field/register_field.h"
+#include "frame/bar.h"
 #include "frame/help.h"
-#include "frame/shutdown.h"
 #include "frame/start_up.h"
 #include "magic/register_magic.h"
 #include "platform/events.h"
@@ -18,11 +18,11 @@ void RegisterGameScenes() {
 }
 
 // The start-up is the program's entry; F1 opens the help window; closing the
-// real window runs the shutdown without asking. The battle loop's step hook is
-// set by the battle window when its loop starts.
+// real window asks the bar's quit question and shuts down on Yes. The battle
+// loop's step hook is set by the battle window when its loop starts.
 void RegisterGame() {
   RegisterGameScenes();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
-  plat::SetCloseHook([] { game::Shutdown(); });
+  plat::SetCloseHook([] { game::EndF().QuitClick(); });
 }

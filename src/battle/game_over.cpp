@@ -40,6 +40,11 @@ void ResetGameOverSequence() { g_gameOverRunning = false; }
 void GameOverSequence() {
   if (g_gameOverRunning) return;
   g_gameOverRunning = true;
+  // The sequence ends the program; a run that goes on (the tests') may meet
+  // another game over.
+  struct Done {
+    ~Done() { g_gameOverRunning = false; }
+  } done;
   G.InputLocked = kTrue;
   // Shown as "0"; the store starts no second sequence for this write.
   Stats().SetValue(Stat::Hp, 0);
