@@ -5,7 +5,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Debug -DPARVELIN_SANITIZE=ON
+# In CI (CI=true) every warning is an error.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Debug -DPARVELIN_SANITIZE=ON -DPARVELIN_WERROR="$werror"
 cmake --build "$top/build" -j"$(nproc)"
 cd "$top/build"
 ctest --output-on-failure -j"$(nproc)"

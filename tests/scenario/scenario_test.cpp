@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/drive/data_files.h"
-#include "../../tools/drive/game_dump.h"
-#include "../../tools/drive/game_set.h"
 #include "app/program_state.h"
 #include "app/register_game.h"
 #include "autopilot.h"
+#include "data_files.h"
 #include "field/main_f.h"
+#include "game_dump.h"
+#include "game_set.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
