@@ -35,6 +35,36 @@ void Put(Canvas& pic, int px, int py, Canvas& mask, int mx, int my, const Canvas
 
 // --- Battle backgrounds -------------------------------------------------
 
+// Relative luminance of a colour (sRGB), 0 black to 1 white.
+double Luminance(Color c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(R(c)) + 0.7152 * lin(G(c)) + 0.0722 * lin(B(c));
+}
+
+// The battle's message strip greys the ground (AND 200) and tints it blue
+// (OR 0, 0, 150) under white text. The lowest rows of a background fall into
+// shade, just as deep as each pixel needs for that text to read at 3:1 (with
+// a little to spare); the shade fades in above the strip's tallest size.
+void ShadeUnderMessageStrip(Canvas& c) {
+  constexpr int kBand = 64, kFade = 16;
+  auto reads = [](Color p) {
+    const Color strip = Rgb(R(p) & 200, G(p) & 200, (B(p) & 200) | 150);
+    return 1.05 / (Luminance(strip) + 0.05) >= 3.2;
+  };
+  for (int y = c.h - kBand - kFade; y < c.h; ++y) {
+    const double fade = y >= c.h - kBand ? 0.7 : 1 - 0.3 * (y - (c.h - kBand - kFade)) / kFade;
+    for (int x = 0; x < c.w; ++x) {
+      const Color p = c.Get(x, y);
+      double f = fade;
+      while (y >= c.h - kBand && f > 0.1 && !reads(Shade(p, f))) f -= 0.02;
+      c.Set(x, y, Shade(p, f));
+    }
+  }
+}
+
 Canvas Background(int n) {
   Canvas c(417, 449);
   auto field = [&](auto f) {
@@ -212,7 +242,11 @@ std::vector<art::Picture> art::DrawAll() {
   std::vector<art::Picture> out;
   g_out = &out;
 
-  for (int n = 1; n <= 10; ++n) Write("BtHikei" + std::to_string(n), Background(n));
+  for (int n = 1; n <= 10; ++n) {
+    Canvas bg = Background(n);
+    ShadeUnderMessageStrip(bg);
+    Write("BtHikei" + std::to_string(n), bg);
+  }
 
   {  // hero: facings across, normal and hurt rows; the third row is unused
     Canvas pic(160, 120, kWhite), mask(160, 120, kBlack);
