@@ -2,6 +2,7 @@
 // and the tile strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -110,6 +111,24 @@ TEST(Pictures, EnemyShotsFillTheSharedOutline) {
         if (!in_shape) EXPECT_EQ(t.At(x, 10 * row + y), kWhite) << "shot " << row << " at " << x << "," << y;
         else EXPECT_NE(t.At(x, 10 * row + y), kWhite) << "shot " << row << " at " << x << "," << y;
       }
+}
+
+// The battle takes an enemy's whole 40 by 40 cell for contact, so each
+// drawing spans its cell along its longer side and the kinds that appear in
+// battles come near its edges along the other too.
+TEST(Pictures, EnemiesFillTheirCells) {
+  const plat::Image& mask = assets::Picture("TekiBitK");
+  for (int k = 1; k <= 24; ++k) {
+    const int cx = 40 * ((k - 1) % 5), cy = 40 * ((k - 1) / 5);
+    int x0 = 40, y0 = 40, x1 = -1, y1 = -1;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (mask.At(cx + x, cy + y) == kWhite)
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    EXPECT_EQ(std::max(w, h), 40) << "kind " << k;
+    if (k <= 15) EXPECT_GE(std::min(w, h), 32) << "kind " << k;
+  }
 }
 
 // Sprites of different things must look different: no two cells equal.

@@ -1,6 +1,7 @@
 // Every picture of the game, drawn from the code in this folder alone.
 #include "pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -31,6 +32,30 @@ void Put(Canvas& pic, int px, int py, Canvas& mask, int mx, int my, const Canvas
         pic.Set(px + x, py + y, s.Get(x, y));
         mask.Set(mx + x, my + y, kWhite);
       }
+}
+
+// A drawing grown to fill its cell, as the battle's contact test takes the
+// whole cell for the creature: its larger side spans the cell, the other
+// is stretched by at most a fifth more to come nearer; centred.
+Canvas FillCell(const Canvas& s) {
+  int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (s.Filled(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  if (x1 < 0) return s;
+  const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+  const double even = std::min(s.w / bw, s.h / bh);
+  const double sx = std::min(s.w / bw, even * 1.2), sy = std::min(s.h / bh, even * 1.2);
+  const int ow = static_cast<int>(std::lround(bw * sx)), oh = static_cast<int>(std::lround(bh * sy));
+  const int ox = (s.w - ow) / 2, oy = (s.h - oh) / 2;
+  Canvas out(s.w, s.h);
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      const int from = x0 + std::min(static_cast<int>((x + 0.5) / sx), static_cast<int>(bw) - 1);
+      const int fromY = y0 + std::min(static_cast<int>((y + 0.5) / sy), static_cast<int>(bh) - 1);
+      out.Set(ox + x, oy + y, s.Get(from, fromY));
+    }
+  return out;
 }
 
 // --- Battle backgrounds -------------------------------------------------
@@ -267,7 +292,7 @@ std::vector<art::Picture> art::DrawAll() {
     Canvas pic(200, 200, kWhite), mask(200, 200, kBlack);
     for (int k = 1; k <= 24; ++k) {
       int x = 40 * ((k - 1) % 5), y = 40 * ((k - 1) / 5);
-      Put(pic, x, y, mask, x, y, Enemy(k));
+      Put(pic, x, y, mask, x, y, FillCell(Enemy(k)));
     }
     Write("TekiBit", pic);
     Write("TekiBitK", mask);
