@@ -131,6 +131,35 @@ TEST(Pictures, EnemiesFillTheirCells) {
   }
 }
 
+// The staff roll dims the title by an AND with grey 75, which keeps only some
+// bits of each channel: the title's colours are chosen so that the dimmed
+// picture is a darker title, its light and dark parts where they were, not
+// bands of other colours.
+TEST(Pictures, TheDimmedTitleIsADarkerTitle) {
+  const plat::Image& t = assets::Picture("Title");
+  auto luma = [](uint32_t c) {
+    return 0.2126 * (c >> 16 & 255) + 0.7152 * (c >> 8 & 255) + 0.0722 * (c & 255);
+  };
+  // Sampled pairs of clearly different brightness mostly keep their order
+  // when dimmed (the hues dim a little differently, so not all of them).
+  std::vector<std::pair<double, double>> pairs;  // (full, dimmed) luminance
+  int inverted = 0, compared = 0;
+  for (int y = 0; y < t.height; y += 3)
+    for (int x = 0; x < t.width; x += 3) {
+      const uint32_t c = t.At(x, y), d = c & 0x4B4B4B;
+      pairs.push_back({luma(c), luma(d)});
+      EXPECT_LE(luma(d), luma(c));
+    }
+  for (size_t i = 0; i + 7 < pairs.size(); i += 5)
+    for (size_t j = i + 1; j < i + 8; ++j) {
+      if (std::abs(pairs[i].first - pairs[j].first) < 40) continue;
+      ++compared;
+      inverted += (pairs[i].first - pairs[j].first) * (pairs[i].second - pairs[j].second) < 0;
+    }
+  ASSERT_GT(compared, 1000);
+  EXPECT_LT(inverted, compared / 10) << inverted << " of " << compared << " pairs turn over when dimmed";
+}
+
 // Sprites of different things must look different: no two cells equal.
 TEST(Pictures, SpritesAreDistinct) {
   std::set<std::vector<uint32_t>> seen;

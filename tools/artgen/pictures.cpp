@@ -245,6 +245,25 @@ Canvas Title() {
   letters.Outline(Rgb(90, 30, 0));
   letters.Outline(Rgb(255, 250, 230));
   c.Blit(letters, 0, 0);
+  // The staff roll dims the title by an AND with grey 75 (bits 64, 8, 2
+  // and 1 stay). Each channel keeps bit 64 exactly when it is at least 64,
+  // so light stays lighter than dark: values from 128 to 191, which lack it,
+  // are dithered between 127 and 192; the three low bits kept follow the
+  // value, so the dimmed shades run the same way.
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static const int kLowCode[8] = {0, 1, 2, 3, 8, 9, 10, 11};
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      auto channel = [&](int v) {
+        if (v >= 128 && v < 192) v = (v - 127) / 65.0 > (kBayer[y % 4][x % 4] + 0.5) / 16 ? 192 : 127;
+        // Dark values dim to 0..11, middle ones to 64..67, light ones to 72..75.
+        if (v < 64) return (v & ~11) | kLowCode[v / 8];
+        if (v < 192) return (v & ~11) | kLowCode[(v - 64) / 16];
+        return (v & ~11) | kLowCode[4 + (v - 192) / 16];
+      };
+      const Color p = c.Get(x, y);
+      c.Set(x, y, Rgb(channel(R(p)), channel(G(p)), channel(B(p))));
+    }
   return c;
 }
 
