@@ -5,6 +5,7 @@
 #include "frame/help.h"
 #include "frame/jingle.h"
 #include "frame/shutdown.h"
+#include "magic/register_magic.h"
 #include "platform/events.h"
 #include "platform/program.h"
 #include "state/scenes.h"
@@ -15,6 +16,7 @@
 void RegisterGame() {
   game::RegisterScene(game::Scene::WorldMap, game::MainF());
   game::RegisterScene(game::Scene::Town, game::MatiF());
+  game::RegisterMagicTools();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
   plat::SetCloseHook([] { game::Shutdown(); });

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/scenes.h"
 
 namespace game {
 
@@ -142,8 +143,16 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
   if (moved) MapEncounterStep();
 }
 
+// D saves; A and S open the item and magic windows over the map, which
+// stays disabled until they close.
 void MainFWindow::OnKeyPress(int ch) {
-  if (ch == 'D' || ch == 'd') AskToSave();
+  if (ch == 'D' || ch == 'd') {
+    AskToSave();
+  } else if (ch == 'A' || ch == 'a') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Items, Scene::WorldMap);
+  } else if (ch == 'S' || ch == 's') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Magic, Scene::WorldMap);
+  }
 }
 
 // The idle status panel: after 2 seconds without an arrow key, the hero's
