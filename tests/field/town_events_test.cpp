@@ -190,9 +190,7 @@ class Crystal : public field_test::TownFolder {
  protected:
   void SetUp() override {
     TownFolder::SetUp();
-    Enter(23645);
-    StepOnto(474, 524);
-    StepOnto(564);
+    ClimbToUpperFloor();
     G.TownMaps[Town::PalaceUpper][297] = '6';
     Stand(296, 3);
   }
