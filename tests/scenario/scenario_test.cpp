@@ -55,7 +55,8 @@ class Scenario : public ::testing::Test {
   // battles above 0, the autopilot walks the world map until that many
   // battles have started and plays them; with dumps too, it writes
   // DUMPS_NNN.json every 0.1 s from the first battle on.
-  int Run(const std::string& name, int battles = 0, const std::string& dumps = "") {
+  // With walk false the autopilot only plays the battles the script starts.
+  int Run(const std::string& name, int battles = 0, const std::string& dumps = "", bool walk = true) {
     // A fresh start of the program, as the driver makes it.
     ResetProgramState();
     RegisterGame();
@@ -67,7 +68,8 @@ class Scenario : public ::testing::Test {
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
     driver.setHook = drive::GameSet;
-    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
+    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps,
+                                 walk ? battles : 0);
     if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
     if (pilot_) driver.pilot = pilot_;
@@ -418,6 +420,40 @@ TEST_F(Scenario, ANewGameWalksIntoTheFirstTownTalksAndWalksOut) {
   EXPECT_FALSE(Visible(left, "MatiF"));
   EXPECT_EQ(left["game"]["world_pos"], 4426);
   EXPECT_EQ(left["game"]["music_piece"], Base(game::G.MusicMap));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Scenario, TheFinalBattleAndTheEndingRunToTheEndOfTheProgram) {
+  ASSERT_EQ(Run("ending", 1, "", false), 0) << message_;
+  EXPECT_EQ(message_, "program ended");
+  const json palace = Dump("palace.json");
+  EXPECT_EQ(palace["game"]["town"]["town_no"], 2);
+  EXPECT_EQ(palace["game"]["town"]["town_pos"], 1300);
+  const json king = Dump("king.json")["game"];
+  EXPECT_EQ(king["town"]["talk_id"], 5);
+  EXPECT_EQ(king["town"]["talk_step"], 151);
+  EXPECT_EQ(king["music_piece"], Base(game::G.MusicBoss2));
+  const json victory = Dump("victory.json");
+  EXPECT_TRUE(Window(victory, "MatiF")["active"].get<bool>());
+  EXPECT_FALSE(Visible(victory, "BattleF"));
+  EXPECT_EQ(victory["game"]["town"]["talk_step"], 157);
+  EXPECT_EQ(victory["game"]["town"]["talking"], -1);
+  EXPECT_EQ(victory["game"]["music_piece"], Base(game::G.MusicEnding));
+  const json vanished = Dump("vanished.json")["game"];
+  EXPECT_EQ(vanished["last_message"], "そして、消えていきました。");
+  const json credits = Dump("credits.json");
+  EXPECT_EQ(Window(credits, "MatiF")["caption"], "＜制作者から＞");
+  EXPECT_EQ(credits["game"]["last_message"], "「Parvelin」を最後までプレイしていただき、ありがとうございました。");
+  const json last = Dump("last_page.json")["game"];
+  EXPECT_EQ(last["town"]["talk_step"], 180);
+  EXPECT_NE(last["last_message"].get<std::string>().find("Enter"), std::string::npos);
+  // The shutdown closed the player and the sound device.
+  EXPECT_FALSE(audio_.DeviceOpen());
+  EXPECT_EQ(audio_.OpenPiece(), "");
+  EXPECT_FALSE(Window(Dump("ended.json"), "Jingle")["loaded"].get<bool>());
 }
 
 }  // namespace
