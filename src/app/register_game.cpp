@@ -2,6 +2,7 @@
 
 #include "field/main_f.h"
 #include "field/mati_f.h"
+#include "field/sky_f.h"
 #include "frame/help.h"
 #include "frame/jingle.h"
 #include "frame/shutdown.h"
@@ -16,6 +17,7 @@
 void RegisterGame() {
   game::RegisterScene(game::Scene::WorldMap, game::MainF());
   game::RegisterScene(game::Scene::Town, game::MatiF());
+  game::RegisterScene(game::Scene::Flight, game::SkyF());
   game::RegisterMagicTools();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
