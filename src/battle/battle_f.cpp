@@ -9,13 +9,13 @@
 #include "assets/pictures.h"
 #include "battle/battle_phases.h"
 #include "battle/battle_setup.h"
-#include "battle/hero_stats.h"
 #include "battle/level_up.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -115,9 +115,13 @@ void BattleFWindow::OnActivate() {
   DrawKyara();
   if (LoopStarted == kTrue) return;
   // The loop is entered here and from now on runs the program: the top-level
-  // loop calls its step instead of waiting for events.
+  // loop calls its step instead of waiting for events. When the activation
+  // came inside another handler's pumping wait (a battle reached during the
+  // title's first seconds), the loop runs right here and never returns, so
+  // that wait cannot hold the battle still.
   LoopStarted = kTrue;
   plat::SetStepHook([] { return BattleF().BT_TimerStep(); });
+  plat::RunLoopFromHandler();
 }
 
 void BattleFWindow::OnPaint() { Main.surface.Refresh(); }

@@ -7,13 +7,15 @@
 #include <string>
 #include <system_error>
 
+#include "app/program_state.h"
 #include "app/register_game.h"
+#include "data_files.h"
+#include "game_dump.h"
+#include "game_set.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
-#include "game_dump.h"
-#include "game_set.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -31,13 +33,11 @@ int Usage() {
   return 64;
 }
 
-// Copies the game folder's data files that DIR lacks.
+// Copies the game folder's data files that DIR lacks (never its saves).
 void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(gameFolder, ec)) {
-    if (!e.is_regular_file()) continue;
-    const auto perms = e.status().permissions();
-    if ((perms & fs::perms::owner_exec) != fs::perms::none) continue;  // the programs themselves
+    if (!e.is_regular_file() || !drive::IsGameDataFile(e.path())) continue;
     const fs::path to = dir / e.path().filename();
     if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
   }
@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   // The music player and the sound library record what they are told.
   plat::headless::AudioLog audio;
   plat::InstallAudioBackend(&audio);
+  ResetProgramState();
   RegisterGame();
   plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
   plat::SetSetHook(drive::GameSet);
