@@ -457,3 +457,43 @@ TEST_F(Scenario, TheFinalBattleAndTheEndingRunToTheEndOfTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(Scenario, TheFlightStartsOnceTheStatueIsFoundAndLandsOnlyOnGrass) {
+  ASSERT_EQ(Run("sky"), 0) << message_;
+  EXPECT_TRUE(Visible(Dump("before_statue.json"), "MainF"));
+  EXPECT_FALSE(Window(Dump("before_statue.json"), "SkyF")["visible"].get<bool>());
+  const json flying = Dump("flying.json");
+  EXPECT_TRUE(Visible(flying, "SkyF"));
+  EXPECT_FALSE(Visible(flying, "MainF"));
+  EXPECT_EQ(Window(flying, "SkyF")["caption"], "飛行中");
+  EXPECT_EQ(flying["game"]["music_piece"], Base(game::G.MusicMap));  // the music goes on
+  const json water = Dump("over_water.json");
+  EXPECT_TRUE(Visible(water, "SkyF"));
+  EXPECT_EQ(water["game"]["world_pos"], 4605);
+  EXPECT_EQ(water["game"]["flight_facing"], 2);
+  const json landed = Dump("landed.json");
+  EXPECT_TRUE(Visible(landed, "MainF"));
+  EXPECT_FALSE(Visible(landed, "SkyF"));
+  EXPECT_EQ(landed["game"]["world_pos"], 4606);
+  EXPECT_EQ(landed["game"]["world_facing"], 3);
+  EXPECT_EQ(landed["game"]["flight_facing"], 3);
+}
+
+TEST_F(Scenario, ACandyFromTheItemWindowAndTheMagicWindowsButtonsOnTheWorldMap) {
+  ASSERT_EQ(Run("items"), 0) << message_;
+  const json open = Dump("item_open.json");
+  EXPECT_TRUE(Visible(open, "ItemF"));
+  EXPECT_FALSE(Window(open, "MainF")["enabled"].get<bool>());
+  const json candy = Dump("candy.json");
+  EXPECT_EQ(candy["game"]["items"][0], 2);
+  EXPECT_EQ(candy["game"]["stats"]["Hp"], "30");  // 10 + 50, cut at 30
+  EXPECT_TRUE(Window(candy, "MainF")["enabled"].get<bool>());
+  EXPECT_TRUE(Visible(candy, "MainF"));
+  const json closed = Dump("magic_closed.json");
+  bool asked = false;
+  for (const auto& box : closed["msgboxes"]) asked = asked || box["text"] == "リストを選んでください。";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(closed["game"]["magic_stock"][0]["tag"], "N");
+  EXPECT_TRUE(Window(closed, "MainF")["enabled"].get<bool>());
+  EXPECT_EQ(closed["game"]["magic_learned"].size(), 21u);
+}
