@@ -48,16 +48,6 @@ void BattleKeyDown(int keyCode, int shift) {
   PickUpDrops();
 }
 
-void BattleKeyPress(int ch) {
-  if (G.GameOver == kTrue) return;
-  if (G.InputLocked == kTrue) return;
-  if (ch == plat::key::Enter) {
-    FireShot();
-  } else if (ch == 'D' || ch == 'd') {
-    BattleEndSequence(BattleEnd::Flight);
-  }
-}
-
 void FireShot() {
   if (plat::SecondsSince(LastFireKeyTime) < 0.1) return;
   const int slots = std::min<int>(G.MaxShots, 50);

@@ -6,4 +6,15 @@
 
 namespace game {
 
+// Runs the animation of the aimed or confirmed spell `spellId` with its
+// damage pass (ice 1 and 2 aimed at MagicTargetX, MagicTargetY) and returns
+// when it has ended and the battle has resumed. Other ids do nothing.
+void RunSpellAnimation(int spellId);
+
+// --- until the item and magic windows are merged ---
+void UseStockedItem(int itemId);
+void CastImmediateFromStock(int spellId);
+void ClearMagicWindow();
+void ReshowMagicWindow();
+
 }  // namespace game
