@@ -9,6 +9,7 @@
 #include "battle/hero_stats.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/present.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
 
@@ -42,7 +43,12 @@ void ClearHikei() { Hikei().Cls(); }
 
 void Pump() { plat::Pump(); }
 
-void Wait(double seconds) { plat::Wait(seconds); }
+void Wait(double seconds) {
+  // A wait shorter than a picture of the display would let the frame before
+  // it go unseen: that frame is presented in its own picture slot first.
+  if (seconds * 1000 < plat::kFrameMs) plat::PresentPaced();
+  plat::Wait(seconds);
+}
 
 void EndFrames() {
   G.MagicAnimating = 0;

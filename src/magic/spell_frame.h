@@ -40,7 +40,8 @@ void CopyFrame(int dx = 0, int dy = 0);
 void ClearHikei();
 void Pump();
 // A wait on the clock that sleeps and pumps nothing: the field keeps its
-// last picture.
+// last picture. A wait shorter than a picture of the display first presents
+// the frame in its own picture slot, so that every frame is seen.
 void Wait(double seconds);
 
 // End steps 1 and 2: MagicAnimating and MagicPending := 0, an ordinary frame

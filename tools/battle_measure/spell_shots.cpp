@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
       // random numbers) with the pictures.
       Enemies();
       plat::Randomize(7);
+      const int presents = backend.presents;
       length = Cast(backend, id, [] {});
+      const int shown = backend.presents - presents;
       Enemies();
       plat::Randomize(7);
       Cast(backend, id, [&] {
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
         shot = 0;
       });
       shot = 5;
-      std::printf("spell %2d: %.3f s\n", id, length / 1000);
+      std::printf("spell %2d: %.3f s, %d pictures presented\n", id, length / 1000, shown);
     }
   } catch (const plat::ProgramEnd&) {
     std::fprintf(stderr, "the program ended during the casts\n");
