@@ -55,20 +55,12 @@ ConfirmColours ConfirmColoursOf(int id) {
   }
 }
 
-bool Aimed(int id) { return id == Spell::Fire1 || id == Spell::Ice1 || id == Spell::Fire2 || id == Spell::Ice2; }
-
-bool Confirmed(int id) {
-  switch (id) {
-    case Spell::Thunder1:
-    case Spell::Sonic:
-    case Spell::Thunder2:
-    case Spell::Fire3:
-    case Spell::Ice3:
-    case Spell::Thunder3:
-    case Spell::Ultimate: return true;
-    default: return false;
-  }
+bool KindIs(int id, MagicKind kind) {
+  const MagicRow* row = MagicRowOf(id);
+  return row != nullptr && row->kind == kind;
 }
+bool Aimed(int id) { return KindIs(id, MagicKind::Aimed); }
+bool Confirmed(int id) { return KindIs(id, MagicKind::Confirmed); }
 
 bool Waiting() { return G.MagicPending == kTrue && G.MagicAnimating != kTrue; }
 
@@ -81,7 +73,7 @@ void GiveUpSpell() {
     BattleResume();
     G.MagicPending = 0;
   } else {
-    ReshowMagicWindow();
+    ShowMagicWindowAgain();
     G.MagicPending = 0;
     SetInfoMessage("");
   }
@@ -91,7 +83,7 @@ void GiveUpSpell() {
 void UseItemSlot(int k) {
   const StockSlot& slot = Stats().ISt[k];
   if (slot.Empty()) return;
-  UseStockedItem(static_cast<int>(ReadNumber(slot.tag)));
+  UseItem(static_cast<int>(ReadNumber(slot.tag)));
 }
 
 // E or R: the spell in magic stock slot k, cast at once or made to wait for
@@ -101,7 +93,7 @@ void CastSpellSlot(int k) {
   if (slot.Empty()) return;
   const int id = static_cast<int>(ReadNumber(slot.tag));
   if (id < 0 || id >= Spell::Count) return;
-  if (MagicTable[id].cost > Stats().Value(Stat::Mp)) {
+  if (MagicTable[id].mp > Stats().Value(Stat::Mp)) {
     SetInfoMessage("MPが足りない！！");
     return;
   }
@@ -121,7 +113,7 @@ void CastSpellSlot(int k) {
     HatchBox(0, 0, h.Width(), h.Height(), c, c);
     SetInfoMessage("発動しても良いですか？\n良いならば、画面をクリックしてください。\nやめる・・・[N]キー");
   } else {
-    CastImmediateFromStock(id);
+    CastImmediateSpell(id);
   }
 }
 
@@ -196,7 +188,7 @@ void BattleMainClick() {
   if (!Waiting()) return;
   const int id = G.PendingMagicId;
   if (!Aimed(id) && !Confirmed(id)) return;
-  Stats().Add(Stat::Mp, -MagicTable[id].cost);
+  Stats().Add(Stat::Mp, -MagicTable[id].mp);
   SetInfoMessage(std::string("Fenuは、[") + MagicTable[id].messageName + "]を唱えた！！");
   RunSpellAnimation(id);
   ClearMagicWindow();

@@ -144,3 +144,56 @@ TEST_F(BattleCommands, IceOneClickedBeforeAnyMoveAimsAtTheLastPoint) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(BattleCommands, QUsesTheLastCandyAndEmptiesBothSlots) {
+  Stats().SetValue(Stat::Hp, 470);
+  G.ItemCount[Item::Candy] = 1;
+  Stats().ISt[0].Set("キャンディ", "0");
+  Stats().ISt[1].Set("キャンディ", "0");
+  BattleKeyPress('q');
+  EXPECT_EQ(Value(Stat::Hp), 500);  // cut at the maximum
+  EXPECT_EQ(G.PopupActive[0], kTrue);
+  EXPECT_EQ(G.PopupValue[0], 50);
+  EXPECT_EQ(G.PopupKind[0], 1);
+  EXPECT_EQ(G.InfoMessage, "Fenuは、[キャンディ]を使った！！\nHPが50ポイント回復した！！");
+  EXPECT_EQ(G.ItemCount[Item::Candy], 0);
+  EXPECT_TRUE(Stats().ISt[0].Empty());
+  EXPECT_TRUE(Stats().ISt[1].Empty());
+  EXPECT_EQ(G.InputLocked, 0);  // the battle is not paused
+}
+
+TEST_F(BattleCommands, WWithLavenderAndQWithAnExperienceItem) {
+  Stats().SetValue(Stat::Mp, 100);
+  G.ItemCount[Item::Lavender] = 2;
+  G.ItemCount[Item::Exp200] = 1;
+  Stats().ISt[0].Set("経験値アップ200", "2");
+  Stats().ISt[1].Set("ラベンダー", "12");
+  BattleKeyPress('W');
+  EXPECT_EQ(Value(Stat::Mp), 250);
+  EXPECT_EQ(G.PopupValue[0], 150);
+  EXPECT_FALSE(Stats().ISt[1].Empty());  // one left
+  const double start = NowMs();
+  BattleKeyPress('Q');
+  EXPECT_GE(NowMs() - start, 500);  // the battle stood still first
+  EXPECT_EQ(Value(Stat::Sc), 200);  // after the stand-still
+  EXPECT_TRUE(Stats().ISt[0].Empty());
+}
+
+TEST_F(BattleCommands, EWithHealOneKeepsTheBattleRunning) {
+  Stats().SetValue(Stat::Hp, 100);
+  const long mp = Value(Stat::Mp);
+  Stock(0, Spell::Heal1);
+  BattleKeyPress('e');
+  EXPECT_EQ(Value(Stat::Mp), mp - 5);
+  EXPECT_EQ(Value(Stat::Hp), 150);  // 50 + Int(1 × r) at level 1
+  EXPECT_EQ(G.PopupValue[0], 50);
+  EXPECT_EQ(G.MagicPending, 0);
+  EXPECT_TRUE(Resumed());
+  EXPECT_FALSE(Stats().MSt[0].Empty());
+}
+
+}  // namespace
+}  // namespace game::testing

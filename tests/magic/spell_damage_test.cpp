@@ -83,7 +83,7 @@ TEST_F(SpellDamage, EachSpellOnAFixedSetUp) {
     const long mp = Value(Stat::Mp);
     Cast(c.spell, c.mouseX, c.mouseY);
     for (size_t i = 0; i < c.foes.size(); ++i) EXPECT_EQ(Lost(static_cast<int>(i)), c.foes[i].lost) << "enemy " << i;
-    EXPECT_EQ(Value(Stat::Mp), mp - MagicTable[c.spell].cost);
+    EXPECT_EQ(Value(Stat::Mp), mp - MagicTable[c.spell].mp);
     EXPECT_EQ(G.InfoMessage == "はずれた！！", c.miss) << G.InfoMessage;
     EXPECT_TRUE(Resumed());
   }
