@@ -117,6 +117,14 @@ void CastSpellSlot(int k) {
   }
 }
 
+// A or S: the item or magic window fills its list for the battle, pauses it
+// and shows itself. (A program built without the windows ignores the keys.)
+void OpenWindowOverBattle(Tool tool) {
+  if (!ToolRegistered(tool)) return;
+  BattlePause();
+  OpenTool(tool, Scene::Battle);
+}
+
 }  // namespace
 
 void BattleKeyPress(int ch) {
@@ -129,11 +137,9 @@ void BattleKeyPress(int ch) {
   if (ch == plat::key::Enter) {
     FireShot();
   } else if (IsKey(ch, 'A')) {
-    BattlePause();
-    OpenTool(Tool::Items, Scene::Battle);
+    OpenWindowOverBattle(Tool::Items);
   } else if (IsKey(ch, 'S')) {
-    BattlePause();
-    OpenTool(Tool::Magic, Scene::Battle);
+    OpenWindowOverBattle(Tool::Magic);
   } else if (IsKey(ch, 'D')) {
     BattleEndSequence(BattleEnd::Flight);
   } else if (IsKey(ch, 'Q') || IsKey(ch, 'W')) {
