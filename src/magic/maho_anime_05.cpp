@@ -18,17 +18,13 @@ constexpr plat::Color kBlade = plat::Rgb(0, 0, 255);
 // The outline colour of polygons drawn on the field.
 constexpr plat::Color kFieldForeColor = plat::Rgb(128, 0, 0);
 
-void Point(int i, double x, double y) {
-  G.PolyPoints[i].x = static_cast<int32_t>(plat::RoundHalfEven(x));
-  G.PolyPoints[i].y = static_cast<int32_t>(plat::RoundHalfEven(y));
-}
 
 // The arrowhead of the blade for its left edge x0, pointing left.
 void Blade(plat::Surface& m, double x0) {
-  Point(0, x0 + 200, H() / 2 - 60);
-  Point(1, x0, H() / 2);
-  Point(2, x0 + 200, H() / 2 + 60);
-  Point(3, x0 + 100, H() / 2);
+  SetPolyPoint(0, x0 + 200, H() / 2 - 60);
+  SetPolyPoint(1, x0, H() / 2);
+  SetPolyPoint(2, x0 + 200, H() / 2 + 60);
+  SetPolyPoint(3, x0 + 100, H() / 2);
   PolyPointsPolygon(m, 4);
 }
 
@@ -36,15 +32,15 @@ void Blade(plat::Surface& m, double x0) {
 void Slash(plat::Surface& m, int k, bool first) {
   const double ex = G.EnemyX[k], ey = G.EnemyY[k];
   if (first) {
-    Point(0, ex + 15, ey + 20);
-    Point(1, ex + 12, ey + 80);
-    Point(2, ex + 25, ey + 20);
-    Point(3, ex + 12, ey - 40);
+    SetPolyPoint(0, ex + 15, ey + 20);
+    SetPolyPoint(1, ex + 12, ey + 80);
+    SetPolyPoint(2, ex + 25, ey + 20);
+    SetPolyPoint(3, ex + 12, ey - 40);
   } else {
-    Point(0, ex + 25, ey + 20);
-    Point(1, ex + 28, ey - 40);
-    Point(2, ex + 15, ey + 20);
-    Point(3, ex + 28, ey + 80);
+    SetPolyPoint(0, ex + 25, ey + 20);
+    SetPolyPoint(1, ex + 28, ey - 40);
+    SetPolyPoint(2, ex + 15, ey + 20);
+    SetPolyPoint(3, ex + 28, ey + 80);
   }
   PolyPointsPolygon(m, 4);
 }

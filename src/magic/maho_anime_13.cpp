@@ -89,15 +89,7 @@ void MahoAnime_13() {
     ClearHikei();
   }
 
-  EndFrames();
-  Pump();
-  for (int k = 0; k < 10; ++k) {
-    if (!Alive(k)) continue;
-    const double r = plat::Rnd();
-    Hit(k, 650 + 250 * r + Variation());
-    Pump();
-  }
-  Finish(false);
+  EndWithBlows(650, 250);
 }
 
 }  // namespace game

@@ -23,10 +23,6 @@ struct Rain {
 };
 Rain rain;
 
-void SetPoint(int i, double x, double y) {
-  G.PolyPoints[i].x = static_cast<int32_t>(plat::RoundHalfEven(x));
-  G.PolyPoints[i].y = static_cast<int32_t>(plat::RoundHalfEven(y));
-}
 
 }  // namespace
 
@@ -88,10 +84,10 @@ void MahoAnime_14() {
       Disc(h, x, y, 50, glow);
       NoFill(h);
       Mode(h, plat::MixMode::Copy);
-      SetPoint(0, x, y);
-      SetPoint(1, x + 30, y - 45);
-      SetPoint(2, x + 60, y - 60);
-      SetPoint(3, x + 45, y - 30);
+      SetPolyPoint(0, x, y);
+      SetPolyPoint(1, x + 30, y - 45);
+      SetPolyPoint(2, x + 60, y - 60);
+      SetPolyPoint(3, x + 45, y - 30);
       SolidFill(h, plat::Rgb(0, 0, 255));
       Mode(h, plat::MixMode::Merge);
       PolyPointsPolygon(h, 4);

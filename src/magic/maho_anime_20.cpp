@@ -12,10 +12,6 @@ namespace {
 
 using namespace spell;
 
-void SetPoint(int i, double x, double y) {
-  G.PolyPoints[i].x = static_cast<int32_t>(plat::RoundHalfEven(x));
-  G.PolyPoints[i].y = static_cast<int32_t>(plat::RoundHalfEven(y));
-}
 
 }  // namespace
 
@@ -53,9 +49,9 @@ void MahoAnime_20() {
     const double theta = plat::Int(360 * plat::Rnd());
     const double rx = W() * plat::Rnd();
     const double ry = H() * plat::Rnd();
-    SetPoint(0, cx, cy);
-    SetPoint(1, cx + rx * Cos(theta), cy + ry * Sin(theta));
-    SetPoint(2, cx + rx * Cos(theta + 5), cy + ry * Sin(theta + 5));
+    SetPolyPoint(0, cx, cy);
+    SetPolyPoint(1, cx + rx * Cos(theta), cy + ry * Sin(theta));
+    SetPolyPoint(2, cx + rx * Cos(theta + 5), cy + ry * Sin(theta + 5));
     SolidFill(h, plat::Rgb(200, 200, static_cast<int>(plat::RoundHalfEven(200 * plat::Rnd()))));
     Mode(h, plat::MixMode::Merge);
     PolyPointsPolygon(h, 3);
@@ -75,15 +71,7 @@ void MahoAnime_20() {
   NoFill(h);
   Wait(0.5);
 
-  EndFrames();
-  Pump();
-  for (int k = 0; k < 10; ++k) {
-    if (!Alive(k)) continue;
-    const double r = plat::Rnd();
-    Hit(k, 26000 + 6000 * r + Variation());
-    Pump();
-  }
-  Finish(false);
+  EndWithBlows(26000, 6000);
 }
 
 }  // namespace game

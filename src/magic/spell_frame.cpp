@@ -63,6 +63,18 @@ void Finish(bool miss) {
   BattleResume();
 }
 
+void EndWithBlows(double base, double spread) {
+  EndFrames();
+  plat::Pump();
+  for (int k = 0; k < 10; ++k) {
+    if (!Alive(k)) continue;
+    const double r = plat::Rnd();
+    Hit(k, base + spread * r + Variation());
+    plat::Pump();
+  }
+  Finish(false);
+}
+
 long Level() { return Stats().Value(Stat::Lv); }
 
 double Variation() {
@@ -114,6 +126,11 @@ void WideLine(plat::Surface& s, double x1, double y1, double x2, double y2, plat
   s.drawWidth = static_cast<int>(plat::RoundHalfEven(width));
   s.Line(x1, y1, x2, y2, c);
   s.drawWidth = 1;
+}
+
+void SetPolyPoint(int i, double x, double y) {
+  G.PolyPoints[i].x = static_cast<int32_t>(plat::RoundHalfEven(x));
+  G.PolyPoints[i].y = static_cast<int32_t>(plat::RoundHalfEven(y));
 }
 
 void PolyPointsPolygon(plat::Surface& s, int count) {

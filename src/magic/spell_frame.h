@@ -52,6 +52,11 @@ void EndFrames();
 // the three switches on, the keys free).
 void Finish(bool miss);
 
+// The end of the whole-field spells without a miss message: the end frames,
+// a pump, then every live enemy takes base + spread × r + V (r drawn before
+// V's), a pump after each hit, and the battle resumed.
+void EndWithBlows(double base, double spread);
+
 // SpellVariation — V = Lv − Int(Lv / 5 × r), with a fresh r for every value.
 double Variation();
 // The hero's level (the Lv label).
@@ -91,6 +96,8 @@ void Fill(plat::Surface& s, double x1, double y1, double x2, double y2, plat::Co
 void FillAll(plat::Surface& s, plat::Color c);
 // A line of `width` pixels in the current mode; the width goes back to 1.
 void WideLine(plat::Surface& s, double x1, double y1, double x2, double y2, plat::Color c, double width);
+// PolyPoints(i) := (x, y), each rounded to the nearest integer, halves to even.
+void SetPolyPoint(int i, double x, double y);
 // The polygon of PolyPoints(0) to PolyPoints(count - 1), filled with the
 // fill colour and outlined in the surface's foreground colour.
 void PolyPointsPolygon(plat::Surface& s, int count);

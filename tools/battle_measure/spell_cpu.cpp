@@ -2,8 +2,6 @@
 // the SDL backend (not a test). The spell is cast from a stock slot in a
 // battle with six enemies; the cast runs inside the click as in the game.
 // Run under Xvfb: xvfb-run build/tools/spell-cpu SPELL_ID [SPELL_ID...]
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,12 +27,6 @@ plat::headless::AudioLog& Audio() {
   return log;
 }
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The SDL backend with the moment of every picture recorded.
 class Recording : public plat::Backend {
@@ -64,19 +56,6 @@ class Recording : public plat::Backend {
   plat::Backend& real_;
 };
 
-void Enemies() {
-  using game::G;
-  const int place[6][2] = {{40, 90}, {300, 90}, {190, 130}, {60, 330}, {320, 300}, {250, 204}};
-  G.EnemyCount = 6;
-  for (int k = 0; k < 6; ++k) {
-    G.EnemyAlive[k] = -1;
-    G.EnemyKind[k] = static_cast<int16_t>(1 + 2 * k);
-    G.EnemyX[k] = static_cast<int16_t>(place[k][0]);
-    G.EnemyY[k] = static_cast<int16_t>(place[k][1]);
-    G.EnemyHp[k] = G.EnemyHpMax[k] = 32000;
-    G.EnemyName[k] = "敵" + std::to_string(k);
-  }
-}
 
 }  // namespace
 
@@ -99,18 +78,18 @@ int main(int argc, char** argv) {
   const auto settle = Clock::now() + std::chrono::seconds(1);
   while (Clock::now() < settle) plat::RunOneIteration();
   for (int id : spells) {
-    Enemies();
+    battle_measure::SpellTargets();
     s.SetValue(game::Stat::Mp, 999);
     s.MSt[0].Set("spell", std::to_string(id));
     game::BattleKeyPress('e');
     game::BattleMainMouseMove(330, 220);
     plat::Pump();
     backend.presents.clear();
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = battle_measure::CpuSeconds();
     const auto t0 = Clock::now();
     game::BattleMainClick();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = battle_measure::CpuSeconds() - cpu0;
     // Frame times: the gaps between pictures, leaving out the spell's own
     // waits of half a second and more.
     std::vector<double> gaps;

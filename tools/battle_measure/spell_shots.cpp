@@ -36,20 +36,6 @@ void Hero() {
   s.SetValue(game::Stat::Lv, 20);
 }
 
-// Enemies spread over the field, tough enough to live through any spell.
-void Enemies() {
-  using game::G;
-  const int place[6][2] = {{40, 90}, {300, 90}, {190, 130}, {60, 330}, {320, 300}, {250, 204}};
-  G.EnemyCount = 6;
-  for (int k = 0; k < 6; ++k) {
-    G.EnemyAlive[k] = -1;
-    G.EnemyKind[k] = static_cast<int16_t>(1 + 2 * k);
-    G.EnemyX[k] = static_cast<int16_t>(place[k][0]);
-    G.EnemyY[k] = static_cast<int16_t>(place[k][1]);
-    G.EnemyHp[k] = G.EnemyHpMax[k] = 32000;
-    G.EnemyName[k] = "敵" + std::to_string(k);
-  }
-}
 
 // Casts the spell like a player: E, a mouse move over the field (the aimed
 // point, or the confirming hatch), the click. Returns the click's length.
@@ -98,12 +84,12 @@ int main(int argc, char** argv) {
       id = spell;
       // A first cast for the length, then the same cast again (the same
       // random numbers) with the pictures.
-      Enemies();
+      battle_measure::SpellTargets();
       plat::Randomize(7);
       const int presents = backend.presents;
       length = Cast(backend, id, [] {});
       const int shown = backend.presents - presents;
-      Enemies();
+      battle_measure::SpellTargets();
       plat::Randomize(7);
       Cast(backend, id, [&] {
         start = backend.NowMs();
