@@ -104,3 +104,38 @@ TEST_F(SpellFrame, VariationByLevel) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The battle frame redraws only where something was drawn; after every
+// spell the field must look as if each frame had copied and cleared all of it.
+TEST_F(SpellFrame, AfterEachSpellTheRedrawByPartsShowsTheWholeFrame) {
+  const int spells[] = {Spell::Fire1, Spell::Fire2, Spell::Fire3, Spell::Ice1, Spell::Ice2, Spell::Ice3,
+                        Spell::Sonic, Spell::Thunder1, Spell::Thunder2, Spell::Thunder3, Spell::Ultimate};
+  for (int id : spells) {
+    SCOPED_TRACE(MagicTable[id].messageName);
+    plat::Image pictures[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      BattleF().redrawWhole = whole == 1;
+      G.HeroFacing = 1;
+      Target(0, 300, 250, 1, 32000);
+      Target(1, 60, 120, 3, 32000);
+      for (int16_t& a : G.PopupActive) a = 0;
+      Stats().SetValue(Stat::Mp, 999);
+      BattleF().DrawKyara();
+      Cast(id, 300, 220);
+      Stats().SetValue(Stat::Mp, 999);
+      for (int16_t& a : G.PopupActive) a = 0;
+      SetInfoMessage("");
+      G.InfoMessageTime = -100;
+      BattleF().DrawKyara();
+      pictures[whole] = BattleF().Main.surface.Screen();
+    }
+    BattleF().redrawWhole = false;
+    EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
