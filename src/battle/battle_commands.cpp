@@ -8,7 +8,7 @@
 #include "battle/battle_f.h"
 #include "battle/battle_keys.h"
 #include "battle/battle_phases.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "battle/magic_calls.h"
 #include "magic/magic_table.h"
 #include "platform/clock.h"
@@ -141,7 +141,7 @@ void BattleKeyPress(int ch) {
   } else if (IsKey(ch, 'S')) {
     OpenWindowOverBattle(Tool::Magic);
   } else if (IsKey(ch, 'D')) {
-    BattleEndSequence(BattleEnd::Flight);
+    BattleEndSequence(BattleEnd::Flee);
   } else if (IsKey(ch, 'Q') || IsKey(ch, 'W')) {
     UseItemSlot(IsKey(ch, 'Q') ? 0 : 1);
   } else if (IsKey(ch, 'E') || IsKey(ch, 'R')) {

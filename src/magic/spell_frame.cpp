@@ -6,7 +6,7 @@
 #include "assets/pictures.h"
 #include "battle/battle_f.h"
 #include "battle/battle_phases.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/present.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/battle_phases.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "battle_scene.h"
 #include "platform/audio.h"
 #include "platform/events.h"
