@@ -62,12 +62,12 @@ bool KindIs(int id, MagicKind kind) {
 bool Aimed(int id) { return KindIs(id, MagicKind::Aimed); }
 bool Confirmed(int id) { return KindIs(id, MagicKind::Confirmed); }
 
-bool Waiting() { return G.MagicPending == kTrue && G.MagicAnimating != kTrue; }
+bool Waiting() { return IsSet(G.MagicPending) && !IsSet(G.MagicAnimating); }
 
 // N while a spell waits: given up entirely, or back to the magic window it
 // was chosen in (the battle stays paused there). No MP was taken.
 void GiveUpSpell() {
-  if (G.MagicNeedsConfirm == kTrue) {
+  if (IsSet(G.MagicNeedsConfirm)) {
     SetInfoMessage("");
     ClearMagicWindow();
     BattleResume();
@@ -128,12 +128,12 @@ void OpenWindowOverBattle(Tool tool) {
 }  // namespace
 
 void BattleKeyPress(int ch) {
-  if (G.GameOver == kTrue) return;
+  if (IsSet(G.GameOver)) return;
   if (Waiting() && IsKey(ch, 'N')) {
     GiveUpSpell();
     return;
   }
-  if (G.InputLocked == kTrue) return;
+  if (IsSet(G.InputLocked)) return;
   if (ch == plat::key::Enter) {
     FireShot();
   } else if (IsKey(ch, 'A')) {

@@ -13,6 +13,7 @@
 #include "platform/vb.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ constexpr int kDropSlots = 10;
 float LastFireKeyTime = 0;
 
 void BattleKeyDown(int keyCode, int shift) {
-  if (G.HeroState == 2 || G.InputLocked == kTrue || G.GameOver == kTrue) return;
+  if (G.HeroState == 2 || IsSet(G.InputLocked) || IsSet(G.GameOver)) return;
   const int step = shift == plat::kShiftMask ? 10 : 5;
   int x = G.HeroX, y = G.HeroY;
   uint8_t facing = 0;

@@ -12,6 +12,7 @@
 #include "platform/present.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/ids.h"
 
 namespace game::spell {
 
@@ -82,7 +83,7 @@ double Variation() {
   return lv - plat::Int(lv / 5 * plat::Rnd());
 }
 
-bool Alive(int k) { return G.EnemyAlive[k] == kTrue; }
+bool Alive(int k) { return IsSet(G.EnemyAlive[k]); }
 
 void Hit(int k, double damage) { DamageAtaeru(static_cast<uint8_t>(k), plat::CheckedInt16(damage)); }
 
@@ -96,7 +97,7 @@ double Sin(double degrees) { return std::sin(degrees * 3.14159 / 180); }
 
 void BossLine(int k, const std::string& line) { SetInfoMessage(G.EnemyName[k] + line); }
 
-bool BossIs(int no) { return G.BossBattle == kTrue && G.BossNo == no; }
+bool BossIs(int no) { return IsSet(G.BossBattle) && G.BossNo == no; }
 
 plat::Color Rgbf(double r, double g, double b) {
   auto c = [](double v) { return static_cast<int>(std::clamp(plat::RoundHalfEven(v), 0.0, 255.0)); };

@@ -2,11 +2,12 @@
 
 #include "magic/spell_frame.h"
 #include "state/game_state.h"
+#include "state/ids.h"
 
 namespace game::spell {
 
 bool WeakToThunder(int k) {
-  if (G.BossBattle == kTrue) return G.BossNo == 1;
+  if (IsSet(G.BossBattle)) return G.BossNo == 1;
   return G.EnemyKind[k] == 6;
 }
 
