@@ -86,7 +86,9 @@ TEST_F(SkyFlight, EnterLandsOnlyOnGrassTreesSandAndDesert) {
     const bool lands = code == '0' || code == '3' || code == '4' || code == '5';
     EXPECT_EQ(SkyF().Visible(), !lands) << code;
     EXPECT_EQ(world_.Visible(), lands) << code;
-    if (lands) EXPECT_EQ(G.WorldFacing, 2) << code;
+    if (lands) {
+      EXPECT_EQ(G.WorldFacing, 2) << code;
+    }
     SkyF().Hide();
     world_.Hide();
   }
