@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
   if (!late.empty())
     std::printf("steps late after their %u-tick period: median %u, p99 %u, max %u ticks\n", period,
                 late[late.size() / 2], late[late.size() * 99 / 100], late.back());
+  // Resident memory now and at its peak.
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (!std::strncmp(line, "VmRSS", 5) || !std::strncmp(line, "VmHWM", 5)) std::printf("%s", line);
+    std::fclose(f);
+  }
   plat::SetBackend(nullptr);
   return 0;
 }

@@ -7,7 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +184,7 @@ class SdlBackend : public Backend {
 
   // Only the changed rectangle is copied and sent on.
   void PresentPart(const Image& desk, int x, int y, int w, int h) override {
+    ReportFirstPicture();
     const SDL_Rect r{x, y, w, h};
     last_ = &desk;
     if (useSurface_) return ToWindowSurface(&r);
@@ -190,6 +195,7 @@ class SdlBackend : public Backend {
   // Only the changed rectangles are copied into the window surface, and the
   // display is sent them in one update.
   void PresentRects(const Image& desk, const std::vector<Rect>& rects) override {
+    ReportFirstPicture();
     if (!useSurface_ || rects.size() == 1) return Backend::PresentRects(desk, rects);
     last_ = &desk;
     ToWindowSurface(nullptr, &rects);
@@ -202,6 +208,32 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // With PARVELIN_FIRST_PICTURE set (a measurement), the time from the
+  // process's start to its first picture goes to standard error.
+  void ReportFirstPicture() {
+    if (reported_) return;
+    reported_ = true;
+    if (!std::getenv("PARVELIN_FIRST_PICTURE")) return;
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');  // the fields after the command name
+    unsigned long long start = 0;
+    for (int field = 2; p && *p && field < 22; ++p)
+      if (*p == ' ') ++field;
+    if (p) start = std::strtoull(p, nullptr, 10);
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double ms = (boot.tv_sec + boot.tv_nsec / 1e9 - static_cast<double>(start) / sysconf(_SC_CLK_TCK)) * 1000.0;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const double cpu = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    std::fprintf(stderr, "parvelin: first picture %.0f ms after the start (%.0f ms of CPU)\n", ms, cpu);
+  }
+
   bool Fail() {
     std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
     return false;
@@ -357,6 +389,7 @@ class SdlBackend : public Backend {
   int64_t offsetFrom_ = INT64_MIN / 2;  // the second the UTC offset was looked up at
   long offset_ = 0;
   bool inputPending_ = true;
+  bool reported_ = false;
   double lastPollMs_ = -1e18;
 };
 
