@@ -1,6 +1,6 @@
 // Renders music pieces twice, offline, with the synthesiser the game used to
 // run (reverb and chorus on, 256 voices, the whole SoundFont loaded) and with
-// the lean one it runs now (no effects, 64 voices, samples loaded when an
+// the lean one it runs now (no effects, 128 voices, samples loaded when an
 // instrument is first chosen), and compares them: the loudness over 50 ms
 // windows (their correlation and level), the most voices the lean synth
 // sounded at once, and the render time of each.
@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kWindow = kRate / 20;  // 50 ms
+constexpr int kLeanVoices = 128;   // as the game's synthesiser
 
 void Quiet(int, const char*, void*) {}
 
@@ -39,7 +40,7 @@ Render Play(const std::string& font, const std::string& piece, bool lean, double
   fluid_settings_setstr(st, "player.timing-source", "sample");
   fluid_settings_setint(st, "synth.reverb.active", lean ? 0 : 1);
   fluid_settings_setint(st, "synth.chorus.active", lean ? 0 : 1);
-  fluid_settings_setint(st, "synth.polyphony", lean ? 64 : 256);
+  fluid_settings_setint(st, "synth.polyphony", lean ? kLeanVoices : 256);
   fluid_settings_setint(st, "synth.dynamic-sample-loading", lean ? 1 : 0);
   fluid_synth_t* sy = new_fluid_synth(st);
   fluid_player_t* pl = nullptr;
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
   }
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, Quiet, nullptr);
-  std::printf("%-14s %8s %8s %8s %8s %7s %9s %9s\n", "piece", "seconds", "corr", "level", "peak", "voices",
-              "full ms", "lean ms");
+  std::printf("%-14s %8s %8s %8s %8s %12s %9s %9s\n", "piece", "seconds", "corr", "level", "peak",
+              "voices f/l", "full ms", "lean ms");
   for (const std::string& p : pieces) {
     const Render full = Play(font, p, false, seconds), lean = Play(font, p, true, seconds);
     const double peakFull = full.loudness.empty() ? 0 : *std::max_element(full.loudness.begin(), full.loudness.end());
@@ -111,9 +112,9 @@ int main(int argc, char** argv) {
     const std::string name = p.substr(p.find_last_of('/') + 1);
     // level: the lean render's mean loudness over the full one's; peak: the
     // same of the loudest window.
-    std::printf("%-14s %8.1f %8.3f %8.3f %8.3f %3d/64 %9.0f %9.0f\n", name.c_str(), lean.loudness.size() / 20.0,
+    std::printf("%-14s %8.1f %8.3f %8.3f %8.3f %4d/%3d/%3d %9.0f %9.0f\n", name.c_str(), lean.loudness.size() / 20.0,
                 Correlation(full.loudness, lean.loudness), Mean(full.loudness) > 0 ? Mean(lean.loudness) / Mean(full.loudness) : 0,
-                peakFull > 0 ? peakLean / peakFull : 0, lean.peakVoices, full.ms, lean.ms);
+                peakFull > 0 ? peakLean / peakFull : 0, full.peakVoices, lean.peakVoices, kLeanVoices, full.ms, lean.ms);
   }
   return 0;
 }

@@ -24,7 +24,7 @@ constexpr int32_t kDevice = 1;
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
 // Voices the synthesiser sounds at once at most (the pieces use far fewer).
-constexpr int kPolyphony = 64;
+constexpr int kPolyphony = 128;
 
 void Quiet(int, const char*, void*) {}
 
