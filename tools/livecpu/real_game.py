@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """CPU of the real game under an X display (Xvfb), per wall second, from /proc
-over 20-s windows: the world map standing still, then a random battle.
+over 20-s windows: the world map standing still, then a random battle (while it lasts, up to
+the window's length: the hero does not fight back).
 
     DISPLAY=:N tools/livecpu/real_game.py GAME_DIR [SECONDS]
 
@@ -111,9 +112,21 @@ def main():
         else:
             print("no battle came")
             return
-        time.sleep(1)
-        print(f"battle: {measure(proc.pid, seconds):.4f} CPU s per wall s, RSS {rss(proc.pid)} MB"
-              f"{'' if proc.poll() is None else ' (the game ended during the window)'}", flush=True)
+        # The hero stands still, so the enemies may end the battle (and the
+        # game) before the window is over: it is measured in one-second
+        # slices while the battle window shows, and its length given.
+        time.sleep(0.5)
+        c0, t0, memory, spent = cpu(proc.pid), time.monotonic(), rss(proc.pid), 0.0
+        c1 = c0
+        while spent < seconds and proc.poll() is None and pixel(ox + 195, oy + 300) != beside:
+            time.sleep(1)
+            try:
+                c1, memory = cpu(proc.pid), max(memory, rss(proc.pid))
+            except OSError:
+                break
+            spent = time.monotonic() - t0
+        print(f"battle: {(c1 - c0) / max(spent, 1e-9):.4f} CPU s per wall s over {spent:.0f} s, RSS {memory} MB",
+              flush=True)
     finally:
         proc.kill()
         proc.wait()
