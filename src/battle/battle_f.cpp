@@ -9,13 +9,13 @@
 #include "assets/pictures.h"
 #include "battle/battle_phases.h"
 #include "battle/battle_setup.h"
-#include "battle/hero_stats.h"
 #include "battle/level_up.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {

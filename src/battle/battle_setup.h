@@ -8,8 +8,8 @@
 #include <string>
 
 #include "battle/enemy_tables.h"
-#include "battle/level_table.h"
 #include "platform/vb.h"
+#include "state/level_table.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "frame/sound_module.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {

@@ -8,12 +8,12 @@
 #include "battle/battle_f.h"
 #include "battle/battle_geometry.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "frame/sound_module.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {

@@ -6,13 +6,13 @@
 #include "battle/battle_geometry.h"
 #include "battle/enemy_actions.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "frame/music_player.h"
 #include "frame/sound_module.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -54,7 +54,7 @@ void BattleKeyPress(int ch) {
   if (ch == plat::key::Enter) {
     FireShot();
   } else if (ch == 'D' || ch == 'd') {
-    BattleEndSequence(BattleEnd::Flight);
+    BattleEndSequence(BattleEnd::Flee);
   }
 }
 

@@ -1,5 +1,5 @@
-#include "battle/level_table.h"
 #include "state/game_state.h"
+#include "state/level_table.h"
 
 namespace game {
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "battle/battle_f.h"
-#include "battle/hero_stats.h"
-#include "field/main_f.h"
-#include "field/world_map.h"
-#include "frame/music_player.h"
 #include "frame/save_files.h"
-#include "frame/time_f.h"
 #include "platform/msgbox.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/hooks.h"
+#include "state/scenes.h"
 
 namespace game {
 namespace {
@@ -45,7 +42,7 @@ plat::Button* FenuLoadWindow::SlotButton(int slot) {
 void FenuLoadWindow::OnLoad() { CentreOnScreen(); }
 
 // The battle window holds the statistics a load writes.
-void FenuLoadWindow::OnActivate() { BattleF().EnsureLoaded(); }
+void FenuLoadWindow::OnActivate() { SceneWindow(Scene::Battle).EnsureLoaded(); }
 
 // A record file that cannot be read whole is refused like an empty slot:
 // nothing of it is applied and the window stays open.
@@ -64,7 +61,7 @@ void FenuLoadWindow::LoadClick(int slot) {
     return;
   }
   ApplySaveRecord(slot);
-  ResumeAfterLoad();
+  RunHook(Hook::ResumeAfterLoad);
 }
 
 FenuLoadWindow& FenuLoad() {
@@ -109,23 +106,6 @@ void ApplySaveRecord(int slot) {
   std::copy(std::begin(r.MagicLearned), std::end(r.MagicLearned), G.MagicLearned);
   std::copy(std::begin(r.TreasureTaken), std::end(r.TreasureTaken), G.TreasureTaken);
   std::copy(std::begin(r.StoryFlags), std::end(r.StoryFlags), G.StoryFlags);
-}
-
-// The patches come after the world map has been shown, as in a new game: the
-// view drawn on showing is the map before them.
-void ResumeAfterLoad() {
-  FenuLoad().Unload();
-  ReadWorldMap();
-  // A position the hero cannot stand on (a record of zeros puts him in the
-  // sea) loads at the start cell, like one outside the map.
-  if (!WorldCellStandable(G.WorldPos, true)) G.WorldPos = static_cast<int16_t>(kWorldStartCell);
-  PlayMusic(G.MusicMap, 1);
-  BattleF().EnsureLoaded();
-  TimeF().EnsureLoaded();
-  MainF().Show();
-  G.LoadingGame = 0;
-  for (uint8_t& d : G.DropItem) d = NoDrop;
-  ApplyWorldPatches(true);
 }
 
 }  // namespace game

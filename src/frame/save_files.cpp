@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "battle/hero_stats.h"
-#include "battle/level_table.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/level_table.h"
 
 namespace game {
 namespace {

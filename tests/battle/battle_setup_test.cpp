@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "battle/random_sequence.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {

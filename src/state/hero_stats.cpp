@@ -1,11 +1,11 @@
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 
 #include <cctype>
 #include <climits>
 
-#include "battle/level_table.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/level_table.h"
 
 namespace game {
 namespace {
