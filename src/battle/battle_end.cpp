@@ -47,9 +47,9 @@ void Victory() {
   for (int k = 0; k < kDropSlots; ++k)
     if (G.DropItem[k] != NoDrop) CollectDrop(k);
   SwitchesOff();
-  if (G.BossBattle == kTrue) {
-    if (G.BossNo == 0) G.StoryFlags[0] = kTrue;
-    if (G.BossNo == 1) G.StoryFlags[2] = kTrue;
+  if (IsSet(G.BossBattle)) {
+    if (G.BossNo == Boss::WillOWisp) G.StoryFlags[StoryFlag::ForestBossBeaten] = kFlagSet;
+    if (G.BossNo == Boss::WaterSpirit) G.StoryFlags[StoryFlag::WaterSpiritBeaten] = kFlagSet;
     G.BossBattle = 0;
   }
   EndTimedEffects();
@@ -62,7 +62,7 @@ void Victory() {
 }
 
 void Flee() {
-  if (G.BossBattle == kTrue) {
+  if (IsSet(G.BossBattle)) {
     SetInfoMessage("逃げられない！！");
     return;
   }

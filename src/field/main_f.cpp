@@ -20,6 +20,7 @@
 #include "platform/vb.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
+#include "state/ids.h"
 #include "state/scenes.h"
 
 namespace game {
@@ -134,7 +135,7 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
   }
   plat::Pump();
   if (G.WorldPos == kWorldUltimateSpellCell) {
-    G.MagicLearned[20] = kTrue;
+    G.MagicLearned[Spell::Ultimate] = kFlagSet;
     PlayMusic(G.MusicLearned, 0);
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);

@@ -8,6 +8,7 @@
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/hooks.h"
+#include "state/saved_fields.h"
 #include "state/scenes.h"
 
 namespace game {
@@ -80,32 +81,10 @@ void ShowLoadScreen() {
 void ApplySaveRecord(int slot) {
   if (slot < 1 || slot > kSaveSlotCount) return;
   const SaveRecord& r = G.SaveSlots[slot];
-  G.PlaySeconds = r.PlaySeconds;
-  G.WorldViewA = r.WorldViewA;
-  G.WorldViewB = r.WorldViewB;
-  G.WorldPos = r.WorldPos;
-  G.WorldFacing = r.WorldFacing;
-  G.EncounterSteps = r.EncounterSteps;
-  G.EnemyLevel = static_cast<uint8_t>(r.EnemyLevel);
-  G.BattleCount = r.BattleCount;
-  G.MaxShots = static_cast<uint8_t>(r.MaxShots);
-  // Each maximum before its value, so no clamp cuts a loaded value to the
-  // maximum of the game that was running; Sc runs no level-up while
-  // LoadingGame is set.
+  VisitSavedMembers(G, r, [](auto& member, const auto& field) { CopySaved(member, field); });
+  // Sc runs no level-up while LoadingGame is set.
   HeroStats& s = Stats();
-  s.SetValue(Stat::HpM, r.HpM);
-  s.SetValue(Stat::Hp, r.Hp);
-  s.SetValue(Stat::MpM, r.MpM);
-  s.SetValue(Stat::Mp, r.Mp);
-  s.SetValue(Stat::ScM, r.ScM);
-  s.SetValue(Stat::Sc, r.Sc);
-  s.SetValue(Stat::Lv, r.Lv);
-  s.SetValue(Stat::Kou, r.Kou);
-  s.SetValue(Stat::Bou, r.Bou);
-  std::copy(std::begin(r.ItemCount), std::end(r.ItemCount), G.ItemCount);
-  std::copy(std::begin(r.MagicLearned), std::end(r.MagicLearned), G.MagicLearned);
-  std::copy(std::begin(r.TreasureTaken), std::end(r.TreasureTaken), G.TreasureTaken);
-  std::copy(std::begin(r.StoryFlags), std::end(r.StoryFlags), G.StoryFlags);
+  for (const SavedStat& st : kSavedStats) s.SetValue(st.stat, r.*st.field);
 }
 
 }  // namespace game
