@@ -1,7 +1,8 @@
 #!/bin/sh
 # The headless driver's speed, five runs each: the wall time of start-up to
 # the world map (startup.txt), and virtual time over wall time for ten
-# virtual minutes of walking the world map into battles and fleeing them.
+# virtual minutes of walking the world map into battles and fleeing them
+# (the battle count is that of the end).
 #   tools/bench/driver_speed.sh [BUILD_DIR]   (default build-rel, a Release build)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,9 +13,13 @@ trap 'rm -rf "$tmp"' EXIT
 {
   echo "limit 700"
   sed -n '/^until/,/^until active MainF/p' "$here/startup.txt"
+  # A hero the enemies cannot wear down, so the battles go on for the
+  # whole ten minutes: walk into one, flee, walk on.
+  echo "set HpM 30000"; echo "set Hp 30000"; echo "set Bou 500"
   i=0
   while [ $i -lt 1000 ]; do
-    echo "key Down"; echo "wait 0.3"; echo "key Up"; echo "wait 0.3"; echo "key d"
+    # d flees a battle; on the world map it asks whether to save: no.
+    echo "key Down"; echo "wait 0.3"; echo "key Up"; echo "wait 0.3"; echo "answer no"; echo "key d"
     i=$((i + 1))
   done
   echo "dump state.json"
