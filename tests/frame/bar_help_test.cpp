@@ -279,11 +279,14 @@ TEST_F(BarAfterStartUp, LongLinesAreDrawnOnlyAsFarAsThePageAndAPipeIsNoHelpFile)
   Key(plat::key::F1);
   game::HelpWindow& help = game::Help();
   ASSERT_TRUE(help.Visible());
-  ASSERT_EQ(help.LineCount(), 3);
-  EXPECT_EQ(help.Lines()[1].size(), 999u);
-  EXPECT_EQ(help.Lines()[2], "終わり");
+  // The line is cut at 999 bytes when read, then broken to the page.
+  ASSERT_GT(help.LineCount(), 3);
+  size_t kept = 0;
+  for (int i = 1; i + 1 < help.LineCount(); ++i) kept += help.Lines()[static_cast<size_t>(i)].size();
+  EXPECT_EQ(kept, 999u);
+  EXPECT_EQ(help.Lines().back(), "終わり");
   const plat::Surface& page = help.Page.surface;
-  const std::string shown = game::FittingPart(page, help.Lines()[1], 536);
+  const std::string shown = game::FittingPart(page, line.substr(0, 999), 536);
   EXPECT_GT(shown.size(), 0u);
   EXPECT_LE(page.TextWidth(shown), 536);
   EXPECT_GT(page.TextWidth(shown + "あ"), 536);
