@@ -127,7 +127,9 @@ TEST(Pictures, EnemiesFillTheirCells) {
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     EXPECT_EQ(std::max(w, h), 40) << "kind " << k;
-    if (k <= 15) EXPECT_GE(std::min(w, h), 32) << "kind " << k;
+    if (k <= 15) {
+      EXPECT_GE(std::min(w, h), 32) << "kind " << k;
+    }
   }
 }
 

@@ -279,13 +279,15 @@ TEST_F(BarAfterStartUp, LongLinesAreDrawnOnlyAsFarAsThePageAndAPipeIsNoHelpFile)
   Key(plat::key::F1);
   game::HelpWindow& help = game::Help();
   ASSERT_TRUE(help.Visible());
-  // The line is cut at 999 bytes when read, then broken to the page.
+  // The long line is cut to its first 999 bytes, then wrapped to the page.
   ASSERT_GT(help.LineCount(), 3);
-  size_t kept = 0;
-  for (int i = 1; i + 1 < help.LineCount(); ++i) kept += help.Lines()[static_cast<size_t>(i)].size();
-  EXPECT_EQ(kept, 999u);
+  size_t longBytes = 0;
+  for (int i = 1; i + 1 < help.LineCount(); ++i) longBytes += help.Lines()[static_cast<size_t>(i)].size();
+  EXPECT_EQ(longBytes, 999u);
   EXPECT_EQ(help.Lines().back(), "終わり");
   const plat::Surface& page = help.Page.surface;
+  for (int i = 1; i + 1 < help.LineCount(); ++i)
+    EXPECT_LE(page.TextWidth(help.Lines()[static_cast<size_t>(i)]), 536) << "line " << i;
   const std::string shown = game::FittingPart(page, line.substr(0, 999), 536);
   EXPECT_GT(shown.size(), 0u);
   EXPECT_LE(page.TextWidth(shown), 536);
