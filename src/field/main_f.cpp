@@ -5,6 +5,7 @@
 #include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
+#include "field/enter_dungeon.h"
 #include "field/field_views.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
@@ -136,6 +137,7 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
   }
+  EnterDungeon();
   if (moved) MapEncounterStep();
 }
 
