@@ -17,7 +17,7 @@ void WaitPumping(double seconds);// pumps events and timers until the time is up
 // passed since stepStart (wrap-safe), never pumping. Returns TickCount().
 uint32_t WaitForStepTick(uint32_t stepStart, uint32_t periodMs);
 void TypingPause();              // the message window's pause after a character
-inline constexpr double kTypingPauseMs = 20;
+inline constexpr double kTypingPauseMs = 15;  // 100 characters in about 1.5 s
 // "For seconds repeat: body, pump": paced to the display by the pumps.
 void FramesFor(double seconds, const std::function<void()>& body);
 

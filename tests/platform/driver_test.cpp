@@ -132,3 +132,38 @@ TEST_F(DriverScript, ShiftedLettersAndMouseInControlCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "set" line hands its name and the rest of the line to the game's hook
+// at the moment it runs, in script order with the other lines; a refusal
+// ends the run naming the line.
+TEST_F(DriverScript, SetLinesReachTheGameHookInOrder) {
+  std::vector<std::string> calls;
+  driver.setHook = [&](const std::string& name, const std::string& value, std::string& error) {
+    calls.push_back(name + "=" + value);
+    error = "refused here";
+    return name != "Nope";
+  };
+  driver.dumpHook = [&] { return std::to_string(calls.size()); };
+  const std::string s = "until active DemoScene within 2\n"
+                        "set StoryFlags(9) -1\n"
+                        "dump " + (dir / "a.json").string() + "\n"
+                        "set Hp 12 34\n"
+                        "set Nope 1\n"
+                        "set Never 2\n";
+  EXPECT_EQ(Run(s), 2);
+  EXPECT_NE(driver.message.find("line 5"), std::string::npos) << driver.message;
+  EXPECT_NE(driver.message.find("refused here"), std::string::npos) << driver.message;
+  EXPECT_EQ(calls, (std::vector<std::string>{"StoryFlags(9)=-1", "Hp=12 34", "Nope=1"}));
+  EXPECT_EQ(Read(dir / "a.json")["game"], 1);
+}
+
+TEST_F(DriverScript, ASetLineWithoutAValueIsRefused) {
+  std::istringstream in("set WorldPos\n");
+  std::string error;
+  EXPECT_FALSE(driver.Parse(in, error));
+  EXPECT_NE(error.find("line 1"), std::string::npos);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 
 #include "../../src/app/register_game.cpp"  // the program's own registration
 #include "../../tools/drive/game_dump.h"
+#include "../../tools/drive/game_set.h"
 #include "autopilot.h"
 #include "battle/hero_stats.h"
 #include "platform/audio.h"
@@ -72,6 +73,7 @@ class Scenario : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
+    driver.setHook = drive::GameSet;
     scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
     if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };

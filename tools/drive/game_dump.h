@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/hero_stats.h"
+#include "field/message_window.h"
 #include "platform/headless/audio_log.h"
 #include "state/game_state.h"
 
@@ -87,12 +88,29 @@ inline void DumpDungeon(Json& j) {
   j["quiz_answered"] = answered;
 }
 
+// The town window's place and talk, the story and treasure flags, and the
+// last text given to a message window (markup included).
+inline void DumpTown(Json& j) {
+  const game::GameState& g = game::G;
+  j["town"] = Json{{"town_no", g.TownNo},       {"town_pos", g.TownPos},     {"town_facing", g.TownFacing},
+                   {"talking", g.Talking},      {"talk_id", g.TalkId},       {"talk_step", g.TalkStep},
+                   {"choice_pending", g.ChoicePending}, {"typing", g.TownMessageTyping}};
+  Json flags = Json::array();  // the story flags 0 to 9, the treasures 0 to 38
+  for (int i = 0; i < 10; ++i) flags.push_back(g.StoryFlags[i]);
+  j["story_flags"] = flags;
+  Json taken = Json::array();
+  for (int i = 0; i < 39; ++i) taken.push_back(g.TreasureTaken[i]);
+  j["treasure_taken"] = taken;
+  j["last_message"] = game::LastMessageText();
+}
+
 // audio: the recording music player, for the piece that is open ("" if none).
 inline std::string GameDump(const plat::headless::AudioLog* audio) {
   Json j = Json::object();
   DumpWorld(j, audio);
   DumpHero(j);
   DumpBattle(j);
+  DumpTown(j);
   DumpDungeon(j);
   // Texts that are not valid UTF-8 are written with replacement characters.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -13,6 +13,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "game_dump.h"
+#include "game_set.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   plat::InstallAudioBackend(&audio);
   RegisterGame();
   plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
+  plat::SetSetHook(drive::GameSet);
   const int code = driver.Run(plat::ProgramEntry());
   plat::InstallAudioBackend(nullptr);
   std::fprintf(stderr, "parvelin-drive: %s\n", driver.message.c_str());

@@ -20,6 +20,7 @@ namespace {
 
 struct ScriptEnd {};
 std::function<std::string()> g_dumpHook;
+Driver::SetHook g_setHook;
 struct ScriptFailure {
   std::string text;
 };
@@ -94,6 +95,7 @@ Form* FormByName(const std::string& name) {
 }  // namespace
 
 void SetDumpHook(std::function<std::string()> hook) { g_dumpHook = std::move(hook); }
+void SetSetHook(Driver::SetHook hook) { g_setHook = std::move(hook); }
 
 std::string DesktopStateJson() {
   std::ostringstream o;
@@ -151,6 +153,7 @@ bool Driver::Parse(std::istream& in, std::string& error) {
       const size_t base = named ? 3 : 2;
       ok = (named || c == "msgbox" || c == "nomsgbox") && (n == base || (n == base + 2 && Lower(l.words[base]) == "within"));
     } else if (cmd == "dump" || cmd == "png") ok = n == 2;
+    else if (cmd == "set") ok = n >= 3;
     else if (cmd == "time") {
       int h = 0, m = 0, s = 0;
       ok = n == 2 && std::sscanf(l.words[1].c_str(), "%d:%d:%d", &h, &m, &s) == 3;
@@ -313,6 +316,14 @@ bool Driver::Execute(const Line& l, double now) {
   } else if (cmd == "answer") {
     const std::string a = Lower(l.words[1]);
     answers_.push_back(a == "yes" ? MsgAnswer::Yes : a == "no" ? MsgAnswer::No : MsgAnswer::Ok);
+  } else if (cmd == "set") {
+    // The value is the rest of the line, its words joined by one blank.
+    std::string value = l.words[2];
+    for (size_t i = 3; i < n; ++i) value += " " + l.words[i];
+    const SetHook& hook = setHook ? setHook : g_setHook;
+    std::string why = "nothing can be set";
+    if (!hook || !hook(l.words[1], value, why))
+      throw ScriptFailure{"line " + std::to_string(l.number) + ": cannot set " + l.words[1] + ": " + why};
   } else if (cmd == "dump") Dump(l.words[1]);
   else if (cmd == "png") Screenshot(l.words[1]);
   else if (cmd == "end") throw ScriptEnd{};

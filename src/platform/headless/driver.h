@@ -22,6 +22,10 @@ class Driver {
   int Run(const std::function<void()>& entry);
   // The game can add its own state to every dump (a JSON value).
   std::function<std::string()> dumpHook;
+  // The "set NAME VALUE" line: the game sets one field of its state by name
+  // and returns false with a reason when it cannot.
+  using SetHook = std::function<bool(const std::string& name, const std::string& value, std::string& error)>;
+  SetHook setHook;
   std::string message;   // why the run ended
   HeadlessBackend::Options options;  // set by "time" and "ticks" lines too
   // A second source of input beside the script (a test's autopilot): asked
@@ -56,6 +60,8 @@ class Driver {
 // The game's part of every dump when a driver has no dumpHook of its own
 // (set by the game's registration).
 void SetDumpHook(std::function<std::string()> hook);
+// The same for the "set" line when a driver has no setHook of its own.
+void SetSetHook(Driver::SetHook hook);
 
 // JSON of the windows and the message boxes (used by the dumps).
 std::string DesktopStateJson();
