@@ -43,7 +43,8 @@ std::string& CurrentMap() { return G.DungeonMaps[DungeonMapSlot()]; }
 DangFWindow::DangFWindow()
     : Form("DangF", kViewSize, kViewSize, plat::FrameStyle::FixedDialog, "ダンジョン"),
       Main(*this, "Main", 0, 0, kViewSize, kViewSize),
-      MainS(*this, "MainS", 0, 0, kTile * kBackCells, kTile * kBackCells),
+      // Cells that a step leaves undrawn below a map show as darkness.
+      MainS(*this, "MainS", 0, 0, kTile * kBackCells, kTile * kBackCells, plat::Rgb(0, 0, 0)),
       Hikei0(*this, "Hikei(0)", 0, 0, 4 * kTile, kTile),
       Hikei1(*this, "Hikei(1)", 0, 0, 8 * kTile, kTile),
       Hikei2(*this, "Hikei(2)", 0, 0, 10 * kTile, kTile),
