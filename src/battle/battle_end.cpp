@@ -4,9 +4,9 @@
 
 #include "battle/battle_f.h"
 #include "battle/game_over.h"
-#include "battle/item_names.h"
 #include "field/main_f.h"
 #include "frame/music_player.h"
+#include "magic/item_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/forms.h"

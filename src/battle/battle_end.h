@@ -7,6 +7,7 @@
 #pragma once
 
 #include "battle/battle_phases.h"
+#include "battle/magic_calls.h"
 
 namespace game {
 
@@ -41,9 +42,5 @@ void ClearBattleTables();
 // Shows the scene the battle came from with its music: the final boss's
 // victory the town with the ending music, else the world map or the dungeon.
 void ReturnFromBattle(bool victory);
-
-// The blue sword's finishing animation on the dying water spirit (with the
-// spell animations).
-void Item7Anime();
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "battle/level_table.h"
 
 #include "platform/vb.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -15,25 +16,26 @@ long Floor(double x) { return static_cast<long>(plat::Int(x)); }
 
 }  // namespace
 
+// Spell id, first level L, spread K.
 const LearnableSpell kLearnableSpells[kLearnableSpellCount] = {
-    {0, "ファイア LV-1", "ファイア レベル1", 0, 3},
-    {1, "アイス LV-1", "アイス レベル1", 4, 2},
-    {2, "ヒール LV-1", "ヒール レベル1", 2, 3},
-    {3, "サンダー LV-1", "サンダー レベル1", 6, 3},
-    {4, "ファイア LV-2", "ファイア レベル2", 10, 2},
-    {6, "スピード LV-1", "スピード レベル1", 5, 4},
-    {7, "ストップ LV-1", "ストップ レベル1", 6, 4},
-    {8, "ステディア LV-1", "ステディア レベル1", 9, 5},
-    {9, "アイス LV-2", "アイス レベル2", 12, 2},
-    {10, "サンダー LV-2", "サンダー レベル2", 14, 2},
-    {12, "ヒール LV-2", "ヒール レベル2", 12, 2},
-    {13, "ファイア LV-3", "ファイア レベル3", 18, 2},
-    {14, "アイス LV-3", "アイス レベル3", 20, 2},
-    {15, "サンダー LV-3", "サンダー レベル3", 20, 2},
-    {16, "スピード LV-2", "スピード レベル2", 14, 4},
-    {17, "ストップ LV-2", "ストップ レベル2", 15, 4},
-    {18, "ヒール LV-3", "ヒール レベル3", 19, 4},
-    {19, "ステディア LV-2", "ステディア レベル2", 21, 2},
+    {Spell::Fire1, 0, 3},
+    {Spell::Ice1, 4, 2},
+    {Spell::Heal1, 2, 3},
+    {Spell::Thunder1, 6, 3},
+    {Spell::Fire2, 10, 2},
+    {Spell::Speed1, 5, 4},
+    {Spell::Stop1, 6, 4},
+    {Spell::Steadia1, 9, 5},
+    {Spell::Ice2, 12, 2},
+    {Spell::Thunder2, 14, 2},
+    {Spell::Heal2, 12, 2},
+    {Spell::Fire3, 18, 2},
+    {Spell::Ice3, 20, 2},
+    {Spell::Thunder3, 20, 2},
+    {Spell::Speed2, 14, 4},
+    {Spell::Stop2, 15, 4},
+    {Spell::Heal3, 19, 4},
+    {Spell::Steadia2, 21, 2},
 };
 
 long LevelThreshold(int level) {

@@ -29,9 +29,7 @@ LevelGains RollLevelGains(int level, const RandomSource& random);
 
 // One row of the learning table, in the order the learning walk visits it.
 struct LearnableSpell {
-  int id;                   // spell id
-  const char* listText;     // e.g. "ファイア LV-1"
-  const char* messageName;  // e.g. "ファイア レベル1"
+  int id;                   // spell id (its names are in MagicTable)
   int firstLevel;           // L: first level at which it can be learned
   int spread;               // K: learned for certain at L + K
 };

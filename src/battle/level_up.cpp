@@ -7,6 +7,7 @@
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
 #include "frame/music_player.h"
+#include "magic/magic_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
@@ -21,7 +22,7 @@ void SttsUp() {
 
 void Oboeruka() {
   LearnSpells(static_cast<int>(Stats().Value(Stat::Lv)), plat::Rnd, [](const LearnableSpell& spell) {
-    SetInfoMessage(std::string("Fenuは、") + spell.messageName + "を覚えた！！");
+    SetInfoMessage(std::string("Fenuは、") + MagicTable[spell.id].messageName + "を覚えた！！");
     FrameBeforeStandStill();
     plat::Pump();
     PlayMusic(G.MusicLearned, 0);

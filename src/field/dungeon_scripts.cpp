@@ -403,12 +403,10 @@ void Examine() {
   }
 }
 
-// The item and magic windows over the dungeon; they enable it again when
-// they close. Until they are part of the program the keys do nothing.
+// The item and magic windows over the dungeon, which they disable while
+// they are open. A program without them registered ignores the keys.
 void OpenToolWindow(Tool tool) {
-  if (!ToolRegistered(tool)) return;
-  W().SetEnabled(false);
-  OpenTool(tool, Scene::Dungeon);
+  if (ToolRegistered(tool)) OpenTool(tool, Scene::Dungeon);
 }
 
 }  // namespace

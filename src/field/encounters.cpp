@@ -35,6 +35,14 @@ void RerollIfSpent(BattleStarter starter) {
   G.EncounterSteps = plat::CheckedInt16(plat::Int(plat::Rnd() * roll.span + roll.base));
 }
 
+// The count stops at its largest 16-bit value and the enemy level at the
+// largest byte: a long game plays on at the top level instead of overflowing.
+void CountRandomBattle() {
+  if (G.BattleCount >= kMaxBattleCount) return;
+  ++G.BattleCount;
+  if (G.BattleCount % 12 == 0 && G.EnemyLevel < kMaxEnemyLevel) ++G.EnemyLevel;
+}
+
 char TileUnderHero() {
   const int pos = G.WorldPos;
   if (pos < 0 || static_cast<size_t>(pos) >= G.WorldMap.size()) return '\0';
@@ -139,8 +147,7 @@ void BattleStartSequence(BattleStarter starter, plat::Form& fieldWindow, plat::S
     const double least = starter == BattleStarter::World ? 3 : 5;
     G.EnemyCount = plat::CheckedByte(plat::Int(spread * plat::Rnd() + least));
     SetUpEnemies();
-    G.BattleCount = plat::CheckedInt16(G.BattleCount + 1.0);
-    if (G.BattleCount % 12 == 0) G.EnemyLevel = plat::CheckedByte(G.EnemyLevel + 1.0);
+    CountRandomBattle();
   } else {
     SetUpBoss();
   }

@@ -8,6 +8,7 @@
 #include "field/dungeon_table.h"
 #include "field/main_f.h"
 #include "field/map_file.h"
+#include "field/mati_f.h"
 #include "field/quizzes.h"
 #include "field/treasure_chests.h"
 #include "field/world_map.h"
@@ -205,7 +206,7 @@ void LeaveDungeonThroughPassage() {
   G.WorldPos = static_cast<int16_t>(kDesertTownCell);
   DangF().Unload();
   G.ViaPassage = kFlagSet;
-  if (SceneRegistered(Scene::Town)) ShowScene(Scene::Town);
+  EnterTown();
 }
 
 }  // namespace game

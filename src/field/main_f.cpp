@@ -7,6 +7,7 @@
 #include "field/encounters.h"
 #include "field/enter_dungeon.h"
 #include "field/field_views.h"
+#include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
 #include "frame/fenu_load.h"
@@ -19,6 +20,7 @@
 #include "platform/msgbox.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/scenes.h"
 
 namespace game {
 
@@ -137,12 +139,22 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
   }
+  const int under = CellCode(G.WorldMap, G.WorldPos, kWorldWidth, kWorldHeight);
+  if (under == 6 || under == 8) EnterTown();
   EnterDungeon();
   if (moved) MapEncounterStep();
 }
 
+// D saves; A and S open the item and magic windows over the map, which
+// stays disabled until they close.
 void MainFWindow::OnKeyPress(int ch) {
-  if (ch == 'D' || ch == 'd') AskToSave();
+  if (ch == 'D' || ch == 'd') {
+    AskToSave();
+  } else if (ch == 'A' || ch == 'a') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Items, Scene::WorldMap);
+  } else if (ch == 'S' || ch == 's') {
+    if (!G.BattleStarting && !Moving) OpenTool(Tool::Magic, Scene::WorldMap);
+  }
 }
 
 // The idle status panel: after 2 seconds without an arrow key, the hero's

@@ -18,13 +18,39 @@ void PatchCell(std::string& map, long cell, char digit) {
   if (cell >= 0 && cell < static_cast<long>(map.size())) map[static_cast<size_t>(cell)] = digit;
 }
 
+namespace {
+
+// The patched cells: the three towns always, the two dungeon entrances (on a
+// loaded save) once their story flag is set.
+struct WorldPatch {
+  long cell;
+  char digit;
+  int storyFlag;  // -1: patched whenever the towns are
+};
+constexpr WorldPatch kWorldPatches[] = {
+    {kFirstTownCell, '6', -1},      {kDesertTownCell, '8', -1},
+    {kDesertSouthEastCell, '7', 1}, {kFarEastTownCell, '6', -1},
+    {kMagmaCell, '7', 6},
+};
+
+bool PatchApplies(const WorldPatch& p, bool withEntrances) {
+  if (p.storyFlag < 0) return true;
+  return withEntrances && G.StoryFlags[p.storyFlag] != 0;
+}
+
+}  // namespace
+
 void ApplyWorldPatches(bool withEntrances) {
-  PatchCell(G.WorldMap, kFirstTownCell, '6');
-  PatchCell(G.WorldMap, kDesertTownCell, '8');
-  PatchCell(G.WorldMap, kFarEastTownCell, '6');
-  if (!withEntrances) return;
-  if (G.StoryFlags[1]) PatchCell(G.WorldMap, kDesertSouthEastCell, '7');
-  if (G.StoryFlags[6]) PatchCell(G.WorldMap, kMagmaCell, '7');
+  for (const WorldPatch& p : kWorldPatches)
+    if (PatchApplies(p, withEntrances)) PatchCell(G.WorldMap, p.cell, p.digit);
+}
+
+bool WorldCellStandable(long cell, bool withEntrances) {
+  if (cell < 0 || cell >= static_cast<long>(G.WorldMap.size())) return false;
+  char code = G.WorldMap[static_cast<size_t>(cell)];
+  for (const WorldPatch& p : kWorldPatches)
+    if (p.cell == cell && PatchApplies(p, withEntrances)) code = p.digit;
+  return code >= '0' && code <= '9' && WorldWalkable(code - '0');
 }
 
 }  // namespace game

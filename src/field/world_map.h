@@ -29,6 +29,10 @@ void ReadWorldMap();
 // save) also the two dungeon entrances opened by story flags 1 and 6.
 void ApplyWorldPatches(bool withEntrances);
 
+// May the hero stand on a cell of WorldMap as it is once the patches above
+// are made (false for a cell the text lacks).
+bool WorldCellStandable(long cell, bool withEntrances);
+
 // Writes one digit into a map text at a cell index (nothing when the text
 // lacks the cell).
 void PatchCell(std::string& map, long cell, char digit);

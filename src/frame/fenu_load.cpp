@@ -116,6 +116,9 @@ void ApplySaveRecord(int slot) {
 void ResumeAfterLoad() {
   FenuLoad().Unload();
   ReadWorldMap();
+  // A position the hero cannot stand on (a record of zeros puts him in the
+  // sea) loads at the start cell, like one outside the map.
+  if (!WorldCellStandable(G.WorldPos, true)) G.WorldPos = static_cast<int16_t>(kWorldStartCell);
   PlayMusic(G.MusicMap, 1);
   BattleF().EnsureLoaded();
   TimeF().EnsureLoaded();

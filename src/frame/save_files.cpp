@@ -176,7 +176,11 @@ bool ReadSaveRecordFile(int slot) {
 
 int ValidateSaveRecord(SaveRecord& r) {
   int fixes = 0;
-  fixes += Clamp(r.EnemyLevel, 1, 255);
+  // The counters a step or a battle start counts on: each within what the
+  // game itself can reach, so the next count cannot overflow.
+  fixes += Clamp(r.EncounterSteps, 0, kMaxEncounterSteps);
+  fixes += Clamp(r.BattleCount, 0, kMaxBattleCount);
+  fixes += Clamp(r.EnemyLevel, 1, kMaxEnemyLevel);
   fixes += Clamp(r.MaxShots, 1, 2);
   if (r.WorldPos < 0 || r.WorldPos >= kWorldCells) {
     r.WorldPos = kStartWorldPos;

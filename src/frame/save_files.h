@@ -57,7 +57,8 @@ bool ReadSaveRecordFile(int slot);
 
 // Brings every value of a record into the range the game can run with and
 // returns how many values it had to change (0 for every record the game
-// writes): EnemyLevel 1 to 255, MaxShots 1 to 2, WorldPos a cell of the
+// writes): EncounterSteps 0 to the largest roll, BattleCount not negative,
+// EnemyLevel 1 to 255, MaxShots 1 to 2, WorldPos a cell of the
 // 200 x 150 world map (else the starting cell 4606), WorldFacing 1 to 4
 // (else 1), PlaySeconds not negative, Lv 1 to the last level, HpM at least 1
 // and Hp 1 to HpM, Mp 0 to MpM, the other statistics not negative, and

@@ -193,4 +193,12 @@ inline constexpr uint8_t CandyCount = 3;
 inline constexpr uint8_t NoDrop = 255;  // DropItem of an empty drop slot
 inline constexpr int16_t kTrue = -1;    // a set flag
 
+// Ceilings of the encounter counters: the battle count stops at the largest
+// 16-bit value and the enemy level at the largest byte, so the longest game
+// plays on at the top enemy level.
+inline constexpr int16_t kMaxBattleCount = 32767;
+inline constexpr uint8_t kMaxEnemyLevel = 255;
+// The largest countdown any roll gives (a new game 44, the desert dungeon 79).
+inline constexpr int16_t kMaxEncounterSteps = 79;
+
 }  // namespace game

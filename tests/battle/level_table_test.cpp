@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/random_sequence.h"
+#include "magic/magic_table.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -63,8 +64,8 @@ TEST(LevelTable, LearningTableRows) {
   for (const Row& r : rows) {
     const LearnableSpell& s = kLearnableSpells[r.order];
     EXPECT_EQ(s.id, r.id) << r.order;
-    EXPECT_STREQ(s.messageName, r.message) << r.order;
-    EXPECT_STREQ(s.listText, r.list) << r.order;
+    EXPECT_STREQ(MagicTable[s.id].messageName, r.message) << r.order;
+    EXPECT_STREQ(MagicTable[s.id].listText, r.list) << r.order;
     EXPECT_EQ(s.firstLevel, r.l) << r.order;
     EXPECT_EQ(s.spread, r.k) << r.order;
   }
@@ -125,7 +126,7 @@ TEST(LevelTable, LearnSpellsMarksTheStateBeforeAnnouncing) {
   testing::RandomSequence seq(r);
   LearnSpells(3, seq.Source(), [&](const LearnableSpell& spell) {
     EXPECT_EQ(G.MagicLearned[spell.id], kTrue);
-    messages.push_back(spell.messageName);
+    messages.push_back(MagicTable[spell.id].messageName);
   });
   EXPECT_EQ(messages, (std::vector<std::string>{"ファイア レベル1"}));
   EXPECT_EQ(G.MagicLearned[0], kTrue);

@@ -366,10 +366,6 @@ TEST_F(DungeonScripts, TheItemAndMagicKeysOpenTheirWindowsOverAnOpenMessage) {
   Enter();
   ASSERT_EQ(G.DgMessageOpen, kTrue);
   Key(plat::key::A);
-  EXPECT_FALSE(DangF().Enabled());
-  DangF().SetEnabled(true);  // as the item window does when it closes
-  DangF().Show();
-  plat::Pump();
   Key(plat::key::A + ('s' - 'a'), plat::kShiftMask);
   EXPECT_EQ(opened, (std::vector<std::string>{"items Dungeon", "magic Dungeon"}));
   EXPECT_EQ(G.DgEventStep, 1) << "the script goes on afterwards";

@@ -202,6 +202,52 @@ TEST_F(BattleStart, EveryTwelfthRandomBattleRaisesTheEnemyLevel) {
   EXPECT_TRUE(HasPicture(BattleF().Main.surface, "BtHikei5"));
 }
 
+// The longest games: the enemy level stops at the largest byte (reached on
+// the 3,048th random battle) and the battle count at the largest 16-bit
+// value; every later battle starts normally instead of overflowing.
+TEST_F(BattleStart, CountersStopAtTheirCeilingsAndPlayGoesOn) {
+  struct Case {
+    int16_t count;
+    uint8_t level;
+    int16_t countAfter;
+    uint8_t levelAfter;
+  } cases[] = {
+      {3047, 254, 3048, 255},    // the 3,048th battle raises the last level
+      {3059, 255, 3060, 255},    // the next raise would pass a byte
+      {11, 255, 12, 255},        // a top level from a save, at any count
+      {32759, 200, 32760, 201},  // the last multiple of 12 still raises
+      {32766, 255, 32767, 255},
+      {32767, 255, 32767, 255},  // the count would pass 16 bits
+      {32767, 7, 32767, 7},
+  };
+  for (const Case& c : cases) {
+    G.BattleCount = c.count;
+    G.EnemyLevel = c.level;
+    WorldBattleOn('0');
+    EXPECT_EQ(G.BattleCount, c.countAfter) << c.count;
+    EXPECT_EQ(G.EnemyLevel, c.levelAfter) << c.count;
+  }
+  // Thirty battles in a row from the 3,047th, past the raise that would
+  // have overflowed.
+  G.BattleCount = 3047;
+  G.EnemyLevel = 254;
+  for (int n = 0; n < 30; ++n) WorldBattleOn('0');
+  EXPECT_EQ(G.BattleCount, 3077);
+  EXPECT_EQ(G.EnemyLevel, 255);
+}
+
+// The record check keeps a loaded countdown within what the rolls can give.
+TEST(EncounterRolls, NoRollPassesTheLargestCountdown) {
+  EXPECT_LE(game::NewGame::EncounterStepsMax, game::kMaxEncounterSteps);
+  int largest = 0;
+  for (uint8_t inDungeon : {0, 1})
+    for (uint8_t dungeon = 0; dungeon < 8; ++dungeon) {
+      const game::EncounterRoll r = game::EncounterRerollFor(inDungeon, dungeon);
+      largest = std::max(largest, r.base + r.span - 1);
+    }
+  EXPECT_EQ(largest, game::kMaxEncounterSteps);
+}
+
 TEST_F(BattleStart, BossStartersWaitTwoSecondsAndSetUpTheirBoss) {
   struct Case {
     BattleStarter starter;

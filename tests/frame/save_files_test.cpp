@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "battle/hero_stats.h"
 #include "state/game_state.h"
@@ -220,6 +221,17 @@ TEST_F(SaveFilesTest, ValidationBringsValuesIntoRange) {
        [](const SaveRecord& r) { return r.StoryFlags[3] == 0; }},
       {"negative play time", [](SaveRecord& r) { r.PlaySeconds = -20; },
        [](const SaveRecord& r) { return r.PlaySeconds == 0; }},
+      // The counters a step or a battle start counts on.
+      {"countdown at the 16-bit floor", [](SaveRecord& r) { r.EncounterSteps = -32768; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 0; }},
+      {"countdown below zero", [](SaveRecord& r) { r.EncounterSteps = -1; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 0; }},
+      {"countdown past every roll", [](SaveRecord& r) { r.EncounterSteps = 80; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 79; }},
+      {"countdown at the 16-bit ceiling", [](SaveRecord& r) { r.EncounterSteps = 32767; },
+       [](const SaveRecord& r) { return r.EncounterSteps == 79; }},
+      {"negative battle count", [](SaveRecord& r) { r.BattleCount = -32768; },
+       [](const SaveRecord& r) { return r.BattleCount == 0; }},
   };
   SaveRecord base;
   base.EnemyLevel = 3;
@@ -231,6 +243,15 @@ TEST_F(SaveFilesTest, ValidationBringsValuesIntoRange) {
   base.Hp = 60;
   base.StoryFlags[4] = -1;
   ASSERT_EQ(ValidateSaveRecord(base), 0);
+  // Values the game itself reaches stand as they are.
+  const std::tuple<int, int, int> reached[] = {{0, 0, 1}, {79, 32767, 255}, {44, 3060, 255}};
+  for (auto [steps, count, level] : reached) {
+    SaveRecord r = base;
+    r.EncounterSteps = static_cast<int16_t>(steps);
+    r.BattleCount = static_cast<int16_t>(count);
+    r.EnemyLevel = static_cast<int16_t>(level);
+    EXPECT_EQ(ValidateSaveRecord(r), 0) << steps << ' ' << count << ' ' << level;
+  }
   for (const Case& c : cases) {
     SaveRecord r = base;
     c.set(r);

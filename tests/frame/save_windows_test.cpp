@@ -76,6 +76,8 @@ class SaveWindows : public ::testing::Test {
         j["lod"].push_back(FenuLoad().SlotButton(n)->caption);
       }
       j["FenuSaveLeft"] = FenuSave().Left();
+      j["WorldPos"] = G.WorldPos;
+      j["EncounterSteps"] = G.EncounterSteps;
       return j.dump();
     };
   }
@@ -522,6 +524,69 @@ TEST_F(SaveWindows, DamagedFilesInEverySlotNeverCrash) {
       EXPECT_EQ(G.DropItem[0], NoDrop);
       EXPECT_FALSE(LevelUpPlayed());
     }
+  }
+}
+
+// Records no save of the game writes, loaded and played on: a record of
+// zeros (the hero in the sea at cell 0), a position in the sea, and counters
+// whose next step or battle would overflow.  Each loads onto a cell the hero
+// can walk from, then plays three steps or, with the countdown at 1, a
+// random battle.
+TEST_F(SaveWindows, OddRecordsLoadIntoAPlayableGame) {
+  std::string world(kWorldWidth * kWorldHeight, '0');
+  std::fill(world.begin(), world.begin() + kWorldWidth, '1');  // a row of sea
+  world[15000] = '1';
+  world[kFirstTownCell] = '1';  // the town tile comes with the patches
+  ASSERT_TRUE(plat::files::WriteTaggedString(kWorldMapFile, world));
+  Bytes summary;
+  ASSERT_TRUE(plat::files::EncodeTaggedString("30^30^0^0^1^0:5:12^", summary));
+  constexpr int16_t kTown = static_cast<int16_t>(kFirstTownCell);
+  struct Case {
+    const char* what;
+    int16_t pos, steps, count;
+    uint8_t level;
+    bool zeros;
+    int16_t loadedPos, countAfter;  // countAfter -1: no battle
+    uint8_t levelAfter;
+  } cases[] = {
+      {"a record of zeros", 0, 0, 0, 0, true, 4606, -1, 1},
+      {"a position in the sea", 15000, 5, 7, 1, false, 4606, -1, 1},
+      {"a town cell the patches open", kTown, 5, 7, 1, false, kTown, -1, 1},
+      {"a countdown at the 16-bit floor", 4606, -32768, 7, 1, false, 4606, -1, 1},
+      {"a battle count at the 16-bit ceiling", 4606, 1, 32767, 255, false, 4606, 32767, 255},
+      {"the top level one battle before a raise", 4606, 1, 3059, 255, false, 4606, 3060, 255},
+      {"the 3,048th battle", 4606, 1, 3047, 254, false, 4606, 3048, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUpGame();
+    G.WorldPos = c.pos;
+    G.EncounterSteps = c.steps;
+    G.BattleCount = c.count;
+    G.EnemyLevel = c.level;
+    FillSaveRecord(1);
+    Put(SaveSlotFile(1), c.zeros ? Bytes(kSaveRecordBytes, 0) : EncodeSaveRecord(G.SaveSlots[1]));
+    Put(SaveSummaryFile(1), summary);
+    const bool battle = c.countAfter >= 0;
+    Run("until visible FenuLoad within 1\nanswer yes\nclick FenuLoad.Lod1\n"
+        "until active MainF within 2\ndump " + DumpPath("loaded.json") + "\n" +
+            (battle ? "key Down\nuntil visible BattleF within 2\n"
+                    : "key Down\nwait 0.3\nkey Down\nwait 0.3\nkey Right\nwait 0.3\n"),
+        [] {
+          MainF().Load();  // no marker: a new game on the world map
+          SetUpOtherGame();
+          ShowLoadScreen();
+        });
+    const json loaded = Read("loaded.json");
+    EXPECT_EQ(loaded["game"]["WorldPos"], c.loadedPos);
+    EXPECT_GE(loaded["game"]["EncounterSteps"], 0);
+    if (battle) {
+      EXPECT_EQ(G.BattleCount, c.countAfter);
+    } else {
+      EXPECT_EQ(G.WorldPos, c.loadedPos + 2 * kWorldWidth + 1);
+      EXPECT_EQ(G.BattleCount, c.zeros ? 0 : c.count);
+    }
+    EXPECT_EQ(G.EnemyLevel, c.levelAfter);
   }
 }
 

@@ -320,3 +320,34 @@ TEST_F(Scenario, DamagedSaveFilesAreRefusedWithoutACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenario, ANewGameWalksIntoTheFirstTownTalksAndWalksOut) {
+  ASSERT_EQ(Run("town"), 0) << message_;
+  const json arrival = Dump("arrival.json");
+  EXPECT_TRUE(Window(arrival, "MatiF")["active"].get<bool>());
+  EXPECT_EQ(Window(arrival, "MatiF")["caption"], "＜ファーストタウン＞");
+  EXPECT_FALSE(Visible(arrival, "MainF"));
+  EXPECT_EQ(arrival["game"]["town"]["town_no"], 0);
+  EXPECT_EQ(arrival["game"]["town"]["town_pos"], 1928);
+  EXPECT_EQ(arrival["game"]["music_piece"], Base(game::G.MusicTown));
+  // The welcome page is typed, then waits for Enter.
+  const json typing = Dump("typing.json")["game"];
+  EXPECT_EQ(typing["town"]["typing"], -1);
+  EXPECT_EQ(typing["town"]["talk_id"], 1);
+  const json welcome = Dump("welcome.json")["game"];
+  EXPECT_EQ(welcome["town"]["typing"], 0);
+  EXPECT_EQ(welcome["town"]["talking"], -1);
+  EXPECT_EQ(welcome["last_message"], "ようこそ！#CHR#ここは#COLOR#005ファーストタウン#/COLOR#という町です。");
+  const json closed = Dump("closed.json")["game"];
+  EXPECT_EQ(closed["town"]["talking"], 0);
+  EXPECT_EQ(closed["town"]["talk_step"], 0);
+  const json left = Dump("left.json");
+  EXPECT_TRUE(Window(left, "MainF")["active"].get<bool>());
+  EXPECT_FALSE(Visible(left, "MatiF"));
+  EXPECT_EQ(left["game"]["world_pos"], 4426);
+  EXPECT_EQ(left["game"]["music_piece"], Base(game::G.MusicMap));
+}
+
+}  // namespace

@@ -73,6 +73,7 @@ inline const std::vector<SetField>& SetFields() {
   using game::G;
   static const std::vector<SetField> fields = {
       {"WorldPos", 0, Int<int16_t>([](int) -> int16_t& { return G.WorldPos; })},
+      {"TownPos", 0, Int<int16_t>([](int) -> int16_t& { return G.TownPos; })},
       {"EncounterSteps", 0, Int<int16_t>([](int) -> int16_t& { return G.EncounterSteps; })},
       {"EnemyLevel", 0, Int<uint8_t>([](int) -> uint8_t& { return G.EnemyLevel; })},
       {"BattleCount", 0, Int<int16_t>([](int) -> int16_t& { return G.BattleCount; })},
