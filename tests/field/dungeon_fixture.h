@@ -15,6 +15,7 @@
 #include "field/enter_dungeon.h"
 #include "field/field_views.h"
 #include "field/main_f.h"
+#include "field/mati_f.h"
 #include "field/message_window.h"
 #include "field/scene_view.h"
 #include "platform/audio.h"
@@ -54,10 +55,11 @@ class DungeonTest : public WorldFolder {
     game::G.MusicBattle = "battle.mid";
     for (uint8_t& d : game::G.DropItem) d = game::NoDrop;
     for (const char* name : {"dang1.mdt", "dang2.mdt", "dang3b1.mdt", "dang3b2.mdt", "dang3b3.mdt", "dang4.mdt",
-                             "dang5m1.mdt", "dang5m2.mdt", "mainmap.mdt"})
+                             "dang5m1.mdt", "dang5m2.mdt", "mainmap.mdt", "mati1.mdt", "sbmachi.mdt"})
       std::filesystem::copy_file(std::filesystem::path(PARVELIN_GAME_DIR) / name, dir_ / name);
     game::RegisterScene(game::Scene::Dungeon, game::DangF());
     game::RegisterScene(game::Scene::WorldMap, game::MainF());
+    game::RegisterScene(game::Scene::Town, game::MatiF());
     // The world map is loaded (a new game) before any dungeon is entered.
     game::MainF().Load();
     plat::Pump();
@@ -67,6 +69,7 @@ class DungeonTest : public WorldFolder {
   }
   void TearDown() override {
     game::DangF().Unload();
+    game::MatiF().Unload();
     game::MainF().Unload();
     game::BattleF().Unload();
     game::ResetScenes();
@@ -123,7 +126,7 @@ class DungeonTest : public WorldFolder {
 
   plat::headless::AudioLog audio_;
   // The random number every draw gives; below 0, a spread sequence instead.
-  double random = 0.5;
+  double random = -1;
   long seed_ = 1;
 };
 

@@ -174,13 +174,23 @@ TEST_F(DungeonScripts, TheWaterSpiritFromItsLeftOpensThePassage) {
   EXPECT_EQ(CellOf(1, 8252), '5');
   Enter();
   EXPECT_EQ(G.DgMessageOpen, 0);
-  // The passage leads out once a move ends on it (the town is not part of
-  // this test: the window only closes).
+  // The passage leads into the desert town once a move ends on it, and
+  // back again.
   Stand(8251, 3);
   Key(plat::key::Right);
   EXPECT_FALSE(DangF().Loaded());
   EXPECT_EQ(G.WorldPos, 23645);
-  EXPECT_EQ(G.ViaPassage, kTrue);
+  ASSERT_TRUE(game::MatiF().Visible());
+  EXPECT_EQ(G.TownNo, game::Town::DesertTown);
+  EXPECT_EQ(G.TownPos, 1292);
+  G.TownPos = 1292 - 50;
+  G.TownFacing = 1;
+  Key(plat::key::Down);
+  EXPECT_FALSE(game::MatiF().Loaded());
+  ASSERT_TRUE(DangF().Visible());
+  EXPECT_EQ(G.DungeonPos, 8252);
+  EXPECT_EQ(G.WorldPos, 25047);
+  EXPECT_EQ(CellOf(1, 8252), '5') << "the passage is written back";
 }
 
 TEST_F(DungeonScripts, CrystaSpeaksByTheStory) {
