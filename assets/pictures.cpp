@@ -27,27 +27,36 @@ constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
     {"DangF.Hikei7", "DangF.Hikei6"},
 };
 
-using Store = std::map<std::string, plat::Image, std::less<>>;
+// Every embedded picture by name; each is decoded the first time it is asked
+// for, so a start-up pays only for the pictures it shows.
+struct Entry {
+  const detail::Embedded* embedded;
+  bool decoded = false;
+  plat::Image image;
+};
+using Store = std::map<std::string, Entry, std::less<>>;
 
-// Decodes every embedded picture on first use.
-const Store& Pictures() {
-  static const Store store = [] {
+Store& Pictures() {
+  static Store store = [] {
     Store s;
-    for (const detail::Embedded* e = detail::kEmbedded; e->name != nullptr; ++e) {
-      png_io::Pixels p;
-      if (!png_io::Decode(e->bytes, e->size, p)) {
-        std::fprintf(stderr, "picture %s cannot be decoded\n", e->name);
-        continue;
-      }
-      plat::Image img;
-      img.width = p.width;
-      img.height = p.height;
-      img.pixels = std::move(p.data);
-      s.emplace(e->name, std::move(img));
-    }
+    for (const detail::Embedded* e = detail::kEmbedded; e->name != nullptr; ++e) s.emplace(e->name, Entry{e, false, {}});
     return s;
   }();
   return store;
+}
+
+const plat::Image& Decoded(Entry& entry) {
+  if (entry.decoded) return entry.image;
+  entry.decoded = true;
+  png_io::Pixels p;
+  if (!png_io::Decode(entry.embedded->bytes, entry.embedded->size, p)) {
+    std::fprintf(stderr, "picture %s cannot be decoded\n", entry.embedded->name);
+    return entry.image;
+  }
+  entry.image.width = p.width;
+  entry.image.height = p.height;
+  entry.image.pixels = std::move(p.data);
+  return entry.image;
 }
 
 }  // namespace
@@ -56,14 +65,14 @@ const plat::Image& Picture(std::string_view name) {
   static const plat::Image kEmpty;
   for (auto [alias, target] : kAliases)
     if (name == alias) name = target;
-  const Store& s = Pictures();
+  Store& s = Pictures();
   auto it = s.find(name);
-  return it == s.end() ? kEmpty : it->second;
+  return it == s.end() ? kEmpty : Decoded(it->second);
 }
 
 std::vector<std::string_view> PictureNames() {
   std::vector<std::string_view> names;
-  for (const auto& [name, img] : Pictures()) names.push_back(name);
+  for (const auto& [name, entry] : Pictures()) names.push_back(name);
   return names;
 }
 

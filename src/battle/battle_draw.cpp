@@ -1,6 +1,6 @@
 // One battle frame: every layer composed into the back buffer Hikei in its
-// order, then the whole field copied to Main and Hikei cleared back to the
-// background.
+// order, then the field copied to Main and Hikei cleared back to the
+// background, both only where something was drawn.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -203,10 +203,30 @@ void BattleFWindow::DrawKyara() {
   Resume([&] { SttsShow(); });
   Resume([&] { InfoMsgShow(); });
 
-  if (!animating) {
-    Main.surface.BitBlt(0, 0, Main.surface.Width(), Main.surface.Height(), h, 0, 0, Rop::SrcCopy);
+  if (!animating) CopyFrameToMain();
+}
+
+void BattleFWindow::CopyFrameToMain() {
+  Surface& h = Hikei.surface;
+  Surface& m = Main.surface;
+  if (redrawWhole || wholeFieldNext_ || m.Width() != h.Width() || m.Height() != h.Height()) {
+    m.BitBlt(0, 0, m.Width(), m.Height(), h, 0, 0, Rop::SrcCopy);
     h.Cls();
+    lastFrame_.Reset(h.Width(), h.Height());
+    lastFrame_.AddAll();
+    wholeFieldNext_ = false;
+  } else {
+    // Main shows the last frame: the background but where that frame drew,
+    // and where something was drawn onto it since.
+    plat::DamageGrid where = h.Damage();
+    where.Join(lastFrame_);
+    where.Join(m.Damage());
+    m.CopyFromWhere(h, where);
+    lastFrame_ = h.Damage();
+    h.ClsWhere(lastFrame_);
   }
+  h.ClearDamage();
+  m.ClearDamage();
 }
 
 void BattleFWindow::DrawObstaclesOntoMain() {

@@ -96,6 +96,7 @@ void BattleFWindow::Reset() {
   StreaksReady = 0;
   std::fill(std::begin(StreakX), std::end(StreakX), 0.0);
   std::fill(std::begin(StreakY), std::end(StreakY), 0.0);
+  wholeFieldNext_ = true;
 }
 
 void BattleFWindow::OnLoad() {

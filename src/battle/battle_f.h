@@ -30,7 +30,20 @@ class BattleFWindow : public plat::Form {
   // Composes one battle frame in Hikei and copies it to Main (while
   // MagicAnimating is -1: composes without the hero and leaves Hikei for the
   // animation to copy and clear).
+  //
+  // The frame is redrawn by parts: only the tiles drawn into Hikei this
+  // frame or the last one, and those drawn straight onto Main since, are
+  // copied (and only those of them that differ), and only this frame's tiles
+  // of Hikei are cleared back to the background. The picture equals copying
+  // and clearing the whole field, as long as every change of the two
+  // surfaces goes through their drawing calls (which record where they
+  // draw); code that writes their pixels any other way calls
+  // InvalidateField, and the next frame copies and clears all of it.
   void DrawKyara();
+  void InvalidateField() { wholeFieldNext_ = true; }
+  // Every frame copies and clears the whole field (the reference picture the
+  // redraw by parts is held to).
+  bool redrawWhole = false;
   // The status panel across the top of Hikei; updates AttackReadiness and
   // ends Speed when its time is up.
   void SttsShow();
@@ -75,6 +88,11 @@ class BattleFWindow : public plat::Form {
   void SealChecks();
   void DrawStreaks();
   void DrawPopups();
+  void CopyFrameToMain();
+  // The tiles of Hikei the last frame drew (Main differs from the background
+  // there), and whether the next frame copies and clears the whole field.
+  plat::DamageGrid lastFrame_;
+  bool wholeFieldNext_ = true;
 };
 
 BattleFWindow& BattleF();

@@ -41,9 +41,9 @@ void FenuSaveWindow::OnLoad() { CentreOnScreen(); }
 // captions when it is loaded here); each of its buttons tests its slot itself.
 void FenuSaveWindow::OnClick() { FenuLoad().Show(); }
 
-// The record first, then the summary and the marker, each replacing its file
-// whole; a write that fails leaves the previous save in place and is told to
-// the player, and the window stays open. The caption then shows what the
+// The record, the summary and the marker are written as one: a save that
+// fails leaves the previous save, its summary and the marker as they were, is
+// told to the player, and the window stays open. The caption then shows what the
 // slot's summary file holds.
 void FenuSaveWindow::SaveClick(int slot) {
   plat::Button* button = SlotButton(slot);
@@ -51,7 +51,7 @@ void FenuSaveWindow::SaveClick(int slot) {
   const std::string question = "Save" + std::to_string(slot) + "にセーブしますか？";
   if (plat::MsgBox(question, plat::MsgButtons::YesNo) != plat::MsgAnswer::Yes) return;
   FillSaveRecord(slot);
-  const bool saved = WriteSaveRecordFile(slot) && WriteSummaryFile(slot) && WriteMarkerFile();
+  const bool saved = WriteSaveFiles(slot);
   if (!saved) {
     button->caption = SlotCaptionFromSummary(slot, ReadSummaryText(slot));
     plat::MsgBox(kSaveFailedText);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <vector>
 
 #include "battle/hero_stats.h"
 #include "battle/level_table.h"
@@ -160,6 +161,17 @@ bool WriteSaveRecordFile(int slot) {
   if (!ValidSlot(slot)) return false;
   return plat::files::ReplaceFile(SaveSlotFile(slot),
                                   EncodeSaveRecord(G.SaveSlots[slot]));
+}
+
+bool WriteSaveFiles(int slot) {
+  if (!ValidSlot(slot)) return false;
+  std::vector<plat::files::FileContent> files(3);
+  files[0] = {SaveSlotFile(slot), EncodeSaveRecord(G.SaveSlots[slot])};
+  files[1].fileName = SaveSummaryFile(slot);
+  files[2].fileName = kSaveMarkerFile;
+  return plat::files::EncodeTaggedString(SummaryText(), files[1].data) &&
+         plat::files::EncodeTaggedString(kSaveMarkerText, files[2].data) &&
+         plat::files::ReplaceFiles(files);
 }
 
 bool ReadSaveRecordFile(int slot) {

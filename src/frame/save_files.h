@@ -11,7 +11,7 @@
 //   TreasureTaken 1000 x 16-bit, StoryFlags 1000 x 16-bit
 // With the empty note a record file is 4239 bytes long.
 //
-// Writes replace a file as a whole through a flushed temporary file, so a
+// Writes replace files as a whole through flushed temporary files, so a
 // crash or a full disk in the middle of a save leaves the previous save
 // intact; every write reports failure instead of claiming success.
 #pragma once
@@ -50,6 +50,10 @@ void FillSaveRecord(int slot);
 
 // SaveSlots[slot] to its record file.  False on a bad slot or a failed write.
 bool WriteSaveRecordFile(int slot);
+// A whole save of a slot: SaveSlots[slot] to its record file, the summary
+// file and the marker file, written as one (all three new, or all three as
+// they were, see ReplaceFiles).  False on a bad slot or any failure.
+bool WriteSaveFiles(int slot);
 // The record file into SaveSlots[slot].  A missing, short or otherwise
 // unreadable file is refused (false) and the staging record is left as it
 // was; a record that is read is then checked by ValidateSaveRecord.

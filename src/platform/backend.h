@@ -2,12 +2,14 @@
 // the OS event source, presenting the desktop, sleeping and the help opener.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <cstddef>
 
+#include "platform/damage.h"
 #include "platform/image.h"
 
 namespace plat {
@@ -49,6 +51,20 @@ class Backend {
     (void)x, (void)y, (void)w, (void)h;
     Present(desktop);
   }
+  // Presents a desktop of which only the given rectangles changed (at least
+  // one). By default: their bounding rectangle.
+  virtual void PresentRects(const Image& desktop, const std::vector<Rect>& rects) {
+    int x0 = desktop.width, y0 = desktop.height, x1 = 0, y1 = 0;
+    for (const Rect& r : rects) {
+      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+    }
+    if (x1 > x0 && y1 > y0) PresentPart(desktop, x0, y0, x1 - x0, y1 - y0);
+  }
+  // Whether each picture needs the desktop's pixels. A backend that says no
+  // (headless) is handed the picture's rectangle only, and the desktop is
+  // composed when somebody reads it (DesktopPicture).
+  virtual bool WantsPixels() const { return true; }
   // Called for each paced picture of a frame loop (headless: its frame cost).
   virtual void PaceFrame(double lastPresentMs) = 0;
   virtual void OpenHelp(const std::string& path) = 0;

@@ -150,9 +150,27 @@ void ComposeDesktopPart(Image& desk, int x, int y, int w, int h) {
                       f->Style() == FrameStyle::Sizable, f->Active(), f->Caption());
       chrome::Fill(desk, cx, cy, f->ClientWidth(), f->ClientHeight(), f->backColor);
     }
-    // Pictures first, then the controls drawn over them (labels on top).
-    for (Control* c : f->Controls())
-      if (c->visible && dynamic_cast<PictureBox*>(c)) c->Draw(desk, cx, cy);
+    // Pictures first, then the controls drawn over them (labels on top). A
+    // picture that a later (higher) picture of the window covers within the
+    // part is not drawn at all.
+    const std::vector<Control*>& controls = f->Controls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+      Control* c = controls[i];
+      if (!c->visible || !dynamic_cast<PictureBox*>(c)) continue;
+      const int l = std::max(x, cx + c->left), t = std::max(y, cy + c->top);
+      const auto* self = static_cast<PictureBox*>(c);
+      const int r = std::min(x + w, cx + c->left + self->surface.Screen().width);
+      const int b = std::min(y + h, cy + c->top + self->surface.Screen().height);
+      if (r <= l || b <= t) continue;  // outside the part
+      bool hidden = false;
+      for (size_t j = i + 1; j < controls.size() && !hidden; ++j) {
+        auto* above = dynamic_cast<PictureBox*>(controls[j]);
+        if (!above || !above->visible) continue;
+        const int al = cx + above->left, at = cy + above->top;
+        hidden = al <= l && at <= t && al + above->surface.Screen().width >= r && at + above->surface.Screen().height >= b;
+      }
+      if (!hidden) c->Draw(desk, cx, cy);
+    }
     for (Control* c : f->Controls())
       if (c->visible && !dynamic_cast<PictureBox*>(c) && !dynamic_cast<Label*>(c)) c->Draw(desk, cx, cy);
     for (Control* c : f->Controls())

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +25,19 @@ std::string& Folder() {
   return folder;
 }
 
-bool WriteAll(int fd, const Bytes& data) {
+FaultHook& Hook() {
+  static FaultHook hook;
+  return hook;
+}
+
+// Whether an injected fault fails this step.
+bool Fails(FileStep step, const std::string& path) {
+  const FaultHook& hook = Hook();
+  return hook && hook(step, path);
+}
+
+bool WriteAll(int fd, const Bytes& data, const std::string& path) {
+  if (Fails(FileStep::Write, path)) return false;
   size_t done = 0;
   while (done < data.size()) {
     ssize_t w = ::write(fd, data.data() + done, data.size() - done);
@@ -35,6 +48,65 @@ bool WriteAll(int fd, const Bytes& data) {
     done += static_cast<size_t>(w);
   }
   return true;
+}
+
+// Opens without ever waiting (a named pipe with no writer would block a
+// plain open or read for ever) and keeps the descriptor only for a regular
+// file; -1 otherwise.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+Bytes ReadFrom(int fd, size_t maxBytes, bool* whole) {
+  Bytes out;
+  uint8_t buf[8192];
+  bool ended = false;
+  // One byte past the limit tells a file of exactly maxBytes from a longer one.
+  while (out.size() <= maxBytes) {
+    size_t want = std::min(sizeof buf, maxBytes + 1 - out.size());
+    ssize_t r = ::read(fd, buf, want);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) ended = true;
+    if (r <= 0) break;
+    out.insert(out.end(), buf, buf + r);
+  }
+  if (out.size() > maxBytes) out.resize(maxBytes);
+  if (whole) *whole = ended;
+  return out;
+}
+
+void SyncFolder() {
+  int dir = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// A new file holding data, flushed to the device; false (and no file) on
+// failure.
+bool WriteTemporary(const std::string& temp, const Bytes& data) {
+  ::unlink(temp.c_str());
+  if (Fails(FileStep::Create, temp)) return false;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, temp);
+  if (ok && (Fails(FileStep::Flush, temp) || ::fsync(fd) != 0)) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 // One iconv conversion; `bad` is appended for each input unit iconv refuses
@@ -82,54 +154,105 @@ std::string PathOf(const std::string& fileName) {
 }
 
 Bytes ReadBytes(const std::string& fileName, size_t maxBytes) {
-  Bytes out;
-  int fd = ::open(PathOf(fileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(PathOf(fileName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return out;
-  uint8_t buf[8192];
-  while (out.size() < maxBytes) {
-    size_t want = std::min(sizeof buf, maxBytes - out.size());
-    ssize_t r = ::read(fd, buf, want);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    out.insert(out.end(), buf, buf + r);
-  }
+  const std::string path = PathOf(fileName);
+  int fd = OpenRegular(path, O_RDWR | O_CREAT, 0644);
+  if (fd < 0) fd = OpenRegular(path, O_RDONLY);
+  if (fd < 0) return {};
+  Bytes out = ReadFrom(fd, maxBytes, nullptr);
   ::close(fd);
   return out;
 }
 
+Bytes ReadPath(const std::string& path, size_t maxBytes, bool* whole) {
+  if (whole) *whole = false;
+  int fd = OpenRegular(path, O_RDONLY);
+  if (fd < 0) return {};
+  Bytes out = ReadFrom(fd, maxBytes, whole);
+  ::close(fd);
+  return out;
+}
+
+bool StampOf(const std::string& path, FileStamp& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out.device = static_cast<uint64_t>(st.st_dev);
+  out.inode = static_cast<uint64_t>(st.st_ino);
+  out.size = static_cast<uint64_t>(st.st_size);
+  out.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  out.changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool WriteBytesInPlace(const std::string& fileName, const Bytes& data) {
-  int fd = ::open(PathOf(fileName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string path = PathOf(fileName);
+  if (Fails(FileStep::Create, path)) return false;
+  int fd = OpenRegular(path, O_WRONLY | O_CREAT, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, data);
+  bool ok = WriteAll(fd, data, path);
   if (::close(fd) != 0) ok = false;
   return ok;
 }
 
 bool ReplaceFile(const std::string& fileName, const Bytes& data) {
-  const std::string path = PathOf(fileName);
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
+  return ReplaceFiles({{fileName, data}});
+}
+
+bool ReplaceFiles(const std::vector<FileContent>& files) {
+  const size_t n = files.size();
+  std::vector<std::string> paths(n), temps(n), kept(n);
+  for (size_t i = 0; i < n; ++i) {
+    paths[i] = PathOf(files[i].fileName);
+    temps[i] = paths[i] + ".tmp";
+    kept[i] = paths[i] + ".old";
   }
-  // Make the rename itself durable.
-  int dir = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  auto removeAll = [](const std::vector<std::string>& list, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) ::unlink(list[i].c_str());
+  };
+  // 1. Every new content in a flushed temporary file.
+  for (size_t i = 0; i < n; ++i) {
+    if (!WriteTemporary(temps[i], files[i].data)) {
+      removeAll(temps, 0, i);
+      return false;
+    }
   }
+  // 2. Every previous file kept under a second name until the renames are done.
+  std::vector<bool> had(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    ::unlink(kept[i].c_str());
+    if (!Exists(paths[i])) continue;
+    if (Fails(FileStep::Keep, kept[i]) || ::link(paths[i].c_str(), kept[i].c_str()) != 0) {
+      removeAll(kept, 0, i);
+      removeAll(temps, 0, n);
+      return false;
+    }
+    had[i] = true;
+  }
+  // 3. The renames; a failed one puts the files renamed before it back.
+  for (size_t i = 0; i < n; ++i) {
+    if (Fails(FileStep::Rename, paths[i]) || std::rename(temps[i].c_str(), paths[i].c_str()) != 0) {
+      for (size_t j = 0; j < i; ++j) {
+        if (had[j])
+          std::rename(kept[j].c_str(), paths[j].c_str());
+        else
+          ::unlink(paths[j].c_str());
+      }
+      removeAll(kept, i, n);
+      removeAll(temps, i, n);
+      SyncFolder();
+      return false;
+    }
+  }
+  removeAll(kept, 0, n);
+  // Make the renames themselves durable.
+  SyncFolder();
   return true;
 }
 
 void DeleteFile(const std::string& fileName) {
   ::unlink(PathOf(fileName).c_str());
 }
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
 
 int16_t GetI16(const uint8_t* p) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,26 @@ inline constexpr size_t kMaxReadBytes = size_t{16} << 20;
 
 // Reads up to maxBytes from the start of a program-folder file.  A missing
 // file is created empty and reads as no bytes; so does one that cannot be
-// opened.
+// opened.  Only a regular file is read: a named pipe, a device or a folder in
+// its place reads as no bytes at once, and no open or read ever waits.
 Bytes ReadBytes(const std::string& fileName, size_t maxBytes = kMaxReadBytes);
+
+// Reads up to maxBytes of a regular file given by its full path; nothing is
+// created, and anything else (missing, a pipe, a device, a folder) reads as
+// no bytes without waiting.  `whole`, when given, is set to whether the file
+// was read to its end (false for a file longer than maxBytes and for one
+// that could not be read).
+Bytes ReadPath(const std::string& path, size_t maxBytes, bool* whole = nullptr);
+
+// What tells one version of a file from another without reading it: its
+// device, inode, size and change times.  False when the path names no
+// regular file.
+struct FileStamp {
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+bool StampOf(const std::string& path, FileStamp& out);
 
 // Writes bytes from the first byte of the file, creating it if needed; the
 // file is not shortened, so bytes past the end of the data stay.  False when
@@ -42,8 +61,28 @@ bool WriteBytesInPlace(const std::string& fileName, const Bytes& data);
 // renamed over the old one.  False (and the old file untouched) on failure.
 bool ReplaceFile(const std::string& fileName, const Bytes& data);
 
+// Replaces several program-folder files as one: either every file gets its
+// new bytes or every file keeps what it held.  All the new contents are
+// written to temporary files and flushed before any file is touched; the
+// previous files are kept (as hard links) until the last rename is done and
+// are put back when a rename fails.  A failure before the renames removes
+// the temporary files and changes nothing.  False on any failure.
+struct FileContent {
+  std::string fileName;
+  Bytes data;
+};
+bool ReplaceFiles(const std::vector<FileContent>& files);
+
 // Deletes a program-folder file; a file that is not there is not an error.
 void DeleteFile(const std::string& fileName);
+
+// A seam for tests: every step by which the writers above change the disk
+// (creating a file, writing, flushing, keeping a previous file, renaming) asks
+// the hook first with the step and the path it works on; true makes that step
+// fail as a full disk would.  An empty hook (the default) fails nothing.
+enum class FileStep { Create, Write, Flush, Keep, Rename };
+using FaultHook = std::function<bool(FileStep step, const std::string& path)>;
+void SetFaultHook(FaultHook hook);
 
 // Little-endian signed 16-bit values.
 int16_t GetI16(const uint8_t* p);

@@ -27,8 +27,7 @@ void MarkLine(std::vector<uint8_t>& mask, int mx0, int my0, int mw, int mh,
 }  // namespace
 
 void Surface::Polygon(const PolyPointXY* points, int count) {
-  Touch();
-  if (points == nullptr || count <= 0) return;
+  if (points == nullptr || count <= 0) return Touch(0, 0, 0, 0);
   Image& img = Target();
   int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
   for (int i = 1; i < count; ++i) {
@@ -37,6 +36,7 @@ void Surface::Polygon(const PolyPointXY* points, int count) {
     minY = std::min<int64_t>(minY, points[i].y);
     maxY = std::max<int64_t>(maxY, points[i].y);
   }
+  Touch(minX - 1, minY - 1, maxX + 2, maxY + 2);
   const int x0 = static_cast<int>(std::max<int64_t>(minX, 0));
   const int x1 = static_cast<int>(std::min<int64_t>(maxX, img.width - 1));
   const int y0 = static_cast<int>(std::max<int64_t>(minY, 0));

@@ -23,10 +23,12 @@ struct Shown {
   uint64_t layout = 0;
   std::vector<ShownPicture> pictures;
 };
-Shown g_last, g_now;
-bool g_valid = false;
+Shown g_last, g_now, g_composed;
+bool g_valid = false;          // g_last holds the last picture's state
+bool g_composedValid = false;  // g_desk holds g_composed's windows
 double g_lastPresentMs = -1e18;
 int g_frameLoops = 0;
+DamageGrid g_changed(kDesktopWidth, kDesktopHeight);
 
 void Take(Shown& s) {
   uint64_t h = DesktopGeneration() * 1000003u + (MsgBoxOpen() ? 1 : 0);
@@ -49,30 +51,51 @@ void Take(Shown& s) {
   s.layout = h;
 }
 
-// The part of the desktop that changed since the last picture, as one
-// rectangle; false when nothing did.
-bool Changed(int& x0, int& y0, int& x1, int& y1) {
-  x0 = 0, y0 = 0, x1 = kDesktopWidth, y1 = kDesktopHeight;
-  if (!g_valid || g_now.layout != g_last.layout || g_now.pictures.size() != g_last.pictures.size()) return true;
-  x0 = kDesktopWidth, y0 = kDesktopHeight, x1 = 0, y1 = 0;
-  for (size_t i = 0; i < g_now.pictures.size(); ++i) {
-    const ShownPicture &n = g_now.pictures[i], &o = g_last.pictures[i];
+// The part of the desktop that changed from old to now, into out (which is
+// cleared first): everything when the windows or their controls changed,
+// else the changed tiles of each picture that changed since the desktop was
+// last composed. False when nothing on the desktop changed.
+bool Diff(const Shown& now, const Shown& old, bool valid, DamageGrid& out) {
+  out.Clear();
+  if (!valid || now.layout != old.layout || now.pictures.size() != old.pictures.size()) {
+    out.AddAll();
+    return true;
+  }
+  for (size_t i = 0; i < now.pictures.size(); ++i) {
+    const ShownPicture &n = now.pictures[i], &o = old.pictures[i];
     if (n.box != o.box || n.x != o.x || n.y != o.y || n.w != o.w || n.h != o.h) {
-      x0 = 0, y0 = 0, x1 = kDesktopWidth, y1 = kDesktopHeight;
+      out.AddAll();
       return true;
     }
     if (n.generation == o.generation) continue;
-    x0 = std::min(x0, std::max(0, n.x));
-    y0 = std::min(y0, std::max(0, n.y));
-    x1 = std::max(x1, std::min(kDesktopWidth, n.x + n.w));
-    y1 = std::max(y1, std::min(kDesktopHeight, n.y + n.h));
+    const DamageGrid& d = n.box->surface.ShownDamage();
+    if ((n.generation >> 32) != (o.generation >> 32) || d.Width() != n.w || d.Height() != n.h) {
+      // A surface made anew in the box: all of it.
+      out.Add(n.x, n.y, static_cast<int64_t>(n.x) + n.w, static_cast<int64_t>(n.y) + n.h);
+      continue;
+    }
+    for (const Rect& r : d.Rects())
+      out.Add(static_cast<int64_t>(n.x) + r.x, static_cast<int64_t>(n.y) + r.y,
+              static_cast<int64_t>(n.x) + r.x + r.w, static_cast<int64_t>(n.y) + r.y + r.h);
   }
-  if (x1 <= x0 || y1 <= y0) {
-    // Only pictures off the desktop changed: nothing to show, but remember.
-    std::swap(g_last, g_now);
-    return false;
+  return !out.Empty();
+}
+
+// Brings the desktop picture up to the windows' present state, composing
+// only the changed tiles; returns them.
+std::vector<Rect> Compose() {
+  Shown now;
+  Take(now);
+  DamageGrid changed(kDesktopWidth, kDesktopHeight);
+  std::vector<Rect> rects;
+  if (Diff(now, g_composed, g_composedValid, changed)) {
+    rects = changed.Rects();
+    for (const Rect& r : rects) ComposeDesktopPart(g_desk, r.x, r.y, r.w, r.h);
   }
-  return true;
+  for (const ShownPicture& p : now.pictures) p.box->surface.ClearShownDamage();
+  g_composed = std::move(now);
+  g_composedValid = true;
+  return rects;
 }
 }  // namespace
 
@@ -83,7 +106,11 @@ uint64_t ShownGeneration() {
   return g;
 }
 
-const Image& DesktopPicture() { return g_desk; }
+const Image& DesktopPicture() {
+  // A backend that needs no pixels leaves the composing to whoever asks.
+  if (!HasBackend() || !CurrentBackend().WantsPixels()) Compose();
+  return g_desk;
+}
 
 // A pump's picture waits for the next picture slot, which paces the loops
 // that draw and pump to the display; only in the top-level loop's own pass
@@ -92,13 +119,27 @@ const Image& DesktopPicture() { return g_desk; }
 enum class Pacing { None, Pump, IfDue };
 static void PresentIf(Pacing pacing) {
   Take(g_now);
-  int x0, y0, x1, y1;
-  if (!Changed(x0, y0, x1, y1)) return;  // nothing new: no picture, no wait
+  if (!Diff(g_now, g_last, g_valid, g_changed)) {
+    // Nothing new, or only pictures off the desktop: no picture, no wait.
+    std::swap(g_last, g_now);
+    return;
+  }
   Backend& b = CurrentBackend();
   if (pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
   else if (pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
-  ComposeDesktopPart(g_desk, x0, y0, x1 - x0, y1 - y0);
-  b.PresentPart(g_desk, x0, y0, x1 - x0, y1 - y0);
+  if (b.WantsPixels()) {
+    const std::vector<Rect> rects = Compose();
+    b.PresentRects(g_desk, rects);
+  } else {
+    // Headless: the picture is composed when a dump asks for it.
+    const std::vector<Rect> rects = g_changed.Rects();
+    int x0 = kDesktopWidth, y0 = kDesktopHeight, x1 = 0, y1 = 0;
+    for (const Rect& r : rects) {
+      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+    }
+    b.PresentPart(g_desk, x0, y0, x1 - x0, y1 - y0);
+  }
   std::swap(g_last, g_now);
   g_valid = true;
   g_lastPresentMs = b.NowMs();
@@ -130,6 +171,8 @@ DesktopPlacement PlaceDesktop(int ow, int oh) {
 
 void ResetPresentation() {
   g_valid = false;
+  g_composedValid = false;
+  g_composed = Shown{};
   g_last = Shown{};
   g_lastPresentMs = -1e18;
 }

@@ -56,16 +56,17 @@ void Blit(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int 
 
 void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
   Blit(Target(), x, y, w, h, src.Target(), sx, sy, rop);
-  Touch();
+  Touch(x, y, static_cast<int64_t>(x) + w, static_cast<int64_t>(y) + h);
 }
 
 void Surface::BitBlt(int x, int y, int w, int h, const Image& src, int sx, int sy, Rop rop) {
   Blit(Target(), x, y, w, h, src, sx, sy, rop);
-  Touch();
+  Touch(x, y, static_cast<int64_t>(x) + w, static_cast<int64_t>(y) + h);
 }
 
 void Surface::StretchBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw, int sh, Rop rop) {
-  Touch();
+  Touch(std::min<int64_t>(x, static_cast<int64_t>(x) + w), std::min<int64_t>(y, static_cast<int64_t>(y) + h),
+        std::max<int64_t>(x, static_cast<int64_t>(x) + w), std::max<int64_t>(y, static_cast<int64_t>(y) + h));
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
   // A negative extent mirrors: normalise the destination and flip the source.
   if (w < 0) { x += w; w = -w; sx += sw; sw = -sw; }

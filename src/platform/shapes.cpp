@@ -92,8 +92,11 @@ int EllipseHalf(double a, double b, int dy, bool strict) {
 }  // namespace
 
 void Surface::Line(double x1, double y1, double x2, double y2, Color c) {
-  Touch();
   const int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
+  {
+    const int64_t pad = std::clamp(drawWidth, 1, detail::kCoordLimit) + 1;  // the pen's round ends
+    Touch(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad + 1, std::max(ay, by) + pad + 1);
+  }
   if (drawWidth <= 1) {
     ThinLine(Target(), ax, ay, bx, by, drawMode, c);
   } else {
@@ -102,20 +105,21 @@ void Surface::Line(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Surface::FilledBox(double x1, double y1, double x2, double y2, Color c) {
-  Touch();
   int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
   if (ax > bx) std::swap(ax, bx);
   if (ay > by) std::swap(ay, by);
+  Touch(ax, ay, static_cast<int64_t>(bx) + 1, static_cast<int64_t>(by) + 1);
   MixRect(Target(), ax, ay, bx, by, drawMode, c);
 }
 
 void Surface::Box(double x1, double y1, double x2, double y2, Color c) {
-  Touch();
   Image& img = Target();
   int ax = RoundCoord(x1), ay = RoundCoord(y1), bx = RoundCoord(x2), by = RoundCoord(y2);
   if (ax > bx) std::swap(ax, bx);
   if (ay > by) std::swap(ay, by);
   const int w = std::clamp(drawWidth, 1, 1 << 20);
+  Touch(static_cast<int64_t>(ax) - w, static_cast<int64_t>(ay) - w, static_cast<int64_t>(bx) + w + 1,
+        static_cast<int64_t>(by) + w + 1);
   const int before = (w - 1) / 2, after = w / 2;  // the pen straddles the edge
   const int ox0 = ax - before, oy0 = ay - before, ox1 = bx + after, oy1 = by + after;
   const int ix0 = ax + after + 1, iy0 = ay + after + 1, ix1 = bx - before - 1, iy1 = by - before - 1;
@@ -142,8 +146,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Surface::Circle(double cx, double cy, double r, Color c, double aspect) {
-  Touch();
-  if (!(r >= 0)) return;
+  if (!(r >= 0)) return Touch(0, 0, 0, 0);
   Image& img = Target();
   const int x = RoundCoord(cx), y = RoundCoord(cy);
   const double a = std::min(std::nearbyint(r), static_cast<double>(detail::kCoordLimit));
@@ -151,6 +154,8 @@ void Surface::Circle(double cx, double cy, double r, Color c, double aspect) {
   const double half = std::clamp(drawWidth, 1, 1 << 20) / 2.0;
   const double oa = a + half, ob = b + half;  // outer edge of the pen
   const double ia = a - half, ib = b - half;  // inner edge (exclusive)
+  Touch(static_cast<int64_t>(x - std::ceil(oa)) - 1, static_cast<int64_t>(y - std::ceil(ob)) - 1,
+        static_cast<int64_t>(x + std::ceil(oa)) + 2, static_cast<int64_t>(y + std::ceil(ob)) + 2);
   const bool solid = fillStyle == FillStyle::Solid;
   const int top = std::max(static_cast<int>(y - std::ceil(ob)), 0);
   const int bottom = std::min(static_cast<int>(y + std::ceil(ob)), img.height - 1);

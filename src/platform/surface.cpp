@@ -41,11 +41,78 @@ uint64_t g_surfaces = 0;
 
 // Each drawing call adds one; a surface made anew starts from a value of its
 // own, so it is never taken for the one it replaces.
-void Surface::Touch() { ++generation_; }
+void Surface::Touch() {
+  ++generation_;
+  damage_.AddAll();
+  shownDamage_.AddAll();
+}
+
+void Surface::Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  ++generation_;
+  damage_.Add(x0, y0, x1, y1);
+  shownDamage_.Add(x0, y0, x1, y1);
+}
+
+void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touch(x0, y0, x1, y1); }
+void Surface::InvalidateAll() { Touch(); }
+
+void Surface::ClsWhere(const DamageGrid& where) {
+  if (!autoRedraw_ || where.All() || where.Width() != width_ || where.Height() != height_) return Cls();
+  currentX = 0;
+  currentY = 0;
+  if (where.Empty()) return;
+  Image& img = persistent_;
+  for (const Rect& r : where.Rects()) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      Color* d = img.pixels.data() + static_cast<size_t>(y) * width_;
+      int x = r.x;
+      const int end = r.x + r.w;
+      if (y < picture_.height && x < picture_.width) {
+        const int n = std::min(end, picture_.width) - x;
+        std::memcpy(d + x, picture_.pixels.data() + static_cast<size_t>(y) * picture_.width + x, sizeof(Color) * n);
+        x += n;
+      }
+      std::fill(d + x, d + end, back_);
+    }
+    Touch(r.x, r.y, static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h);
+  }
+}
+
+void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
+  const Image& from = src.Target();
+  Image& to = Target();
+  if (from.width != to.width || from.height != to.height || where.Width() != to.width ||
+      where.Height() != to.height) {
+    BitBlt(0, 0, to.width, to.height, src, 0, 0, Rop::SrcCopy);
+    return;
+  }
+  if (where.Empty()) return;
+  constexpr int T = DamageGrid::kTile;
+  const int w = to.width;
+  for (int row = 0; row < where.Rows(); ++row) {
+    const int y0 = row * T, y1 = std::min(to.height, y0 + T);
+    for (int col = 0; col < where.Cols(); ++col) {
+      if (!where.TileSet(col, row)) continue;
+      const int x0 = col * T, n = std::min(w, x0 + T) - x0;
+      bool differs = false;
+      for (int y = y0; y < y1 && !differs; ++y) {
+        const size_t at = static_cast<size_t>(y) * w + x0;
+        differs = std::memcmp(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * n) != 0;
+      }
+      if (!differs) continue;
+      for (int y = y0; y < y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * w + x0;
+        std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * n);
+      }
+      Touch(x0, y0, x0 + n, y1);
+    }
+  }
+}
 
 Surface::Surface(int width, int height, Color back)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back),
-      persistent_(width_, height_, back), screen_(width_, height_, back) {
+      persistent_(width_, height_, back), screen_(width_, height_, back), damage_(width_, height_),
+      shownDamage_(width_, height_) {
   generation_ = ++g_surfaces << 32;
 }
 
@@ -54,6 +121,8 @@ void Surface::Resize(int width, int height) {
   height_ = std::max(height, 0);
   Crop(persistent_, width_, height_, back_);
   Crop(screen_, width_, height_, back_);
+  damage_.Reset(width_, height_);
+  shownDamage_.Reset(width_, height_);
   Touch();
 }
 

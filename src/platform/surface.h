@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "platform/damage.h"
 #include "platform/image.h"
 
 namespace plat {
@@ -70,6 +71,28 @@ class Surface {
   // value no other surface had, so it is never taken for the one it replaced.
   uint64_t Generation() const { return generation_; }
 
+  // --- where it changed ---
+  // Every drawing call marks the tiles it may have touched in two grids of
+  // the drawing target: one its owner reads and clears (Damage), one the
+  // presenter reads and clears (ShownDamage), so each sees what changed
+  // since it last looked. Code that writes Target()'s pixels itself marks
+  // them with MarkDamaged, or InvalidateAll when it cannot say where.
+  const DamageGrid& Damage() const { return damage_; }
+  void ClearDamage() { damage_.Clear(); }
+  const DamageGrid& ShownDamage() const { return shownDamage_; }
+  void ClearShownDamage() const { shownDamage_.Clear(); }
+  void MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1);  // [x0, x1) x [y0, y1)
+  void InvalidateAll();
+  // Cls restricted to the given tiles (backing on): the persistent image
+  // there becomes back colour + picture again; everywhere else it is left as
+  // it is, so this equals Cls when nothing outside them was drawn since the
+  // last clean state. The print position goes back to (0,0). With backing
+  // off it is Cls.
+  void ClsWhere(const DamageGrid& where);
+  // Copies src's drawing target into this one (same size, plain copy) in the
+  // given tiles, tile by tile, marking only the tiles whose pixels differed.
+  void CopyFromWhere(const Surface& src, const DamageGrid& where);
+
   // --- attributes (they stay until changed) ---
   MixMode drawMode = MixMode::Copy;
   FillStyle fillStyle = FillStyle::Transparent;
@@ -115,7 +138,10 @@ class Surface {
   bool autoRedraw_ = false;
   bool visible_ = true;
   uint64_t generation_ = 0;
-  void Touch();
+  DamageGrid damage_;
+  mutable DamageGrid shownDamage_;
+  void Touch();                                                  // everywhere
+  void Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1);    // [x0, x1) x [y0, y1)
   friend class SurfaceAccess;
 };
 

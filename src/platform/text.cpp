@@ -263,10 +263,18 @@ int ForEachLine(const std::string& text, Fn fn) {
 }  // namespace
 
 void Surface::Print(const std::string& utf8) {
-  Touch();
   Image& img = Target();
   const int lineHeight = text::LineHeight(font);
   const int x = detail::RoundCoord(currentX), y = detail::RoundCoord(currentY);
+  {
+    // The lines' boxes, with a line height to spare on every side for
+    // glyphs that reach beyond their advance (italic, bold, accents).
+    const int64_t lines = ForEachLine(utf8, [](const std::string&, int) {});
+    const int64_t pad = lineHeight + 2;
+    const int64_t left = lines > 1 ? std::min(x, 0) : x;
+    Touch(left - pad, static_cast<int64_t>(y) - pad, static_cast<int64_t>(std::max(x, 0)) + TextWidth(utf8) + pad,
+          static_cast<int64_t>(y) + lines * lineHeight + pad);
+  }
   const int lines = ForEachLine(utf8, [&](const std::string& line, int i) {
     const int64_t top = static_cast<int64_t>(y) + static_cast<int64_t>(i) * lineHeight;
     if (top >= img.height || top < -detail::kCoordLimit) return;

@@ -151,7 +151,9 @@ TEST_F(BattleEnds, ASuccessfulFlightLosesTheDropsAndReturns) {
   random_.Queue({0.6});
   const double before = NowMs();
   BattleKeyPress('d');
-  EXPECT_GE(NowMs() - before, 3000.0);
+  // The wait reads the seconds of the day in single precision: at ten
+  // o'clock they step by 1/256 s, so 3 s on that clock may be 3.9 ms less.
+  EXPECT_GE(NowMs() - before, 3000.0 - 1000.0 / 256);
   EXPECT_EQ(G.ItemCount[0], 0);
   EXPECT_TRUE(mainF_.Visible());
   EXPECT_EQ(Pieces(), std::vector<std::string>{"map.mid"});

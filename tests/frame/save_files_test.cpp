@@ -1,6 +1,7 @@
 #include "frame/save_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <tuple>
 
 #include "battle/hero_stats.h"
+#include "field/map_file.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -334,6 +336,29 @@ TEST_F(SaveFilesTest, FailedWriteIsReportedAndKeepsThePreviousSave) {
   EXPECT_TRUE(SlotUsed(1));
   EXPECT_FALSE(WriteSaveRecordFile(0));
   EXPECT_FALSE(WriteSaveRecordFile(4));
+}
+
+// Named pipes in place of a slot's record and summary, the marker and the
+// world map: each reads at once as a missing file, and a save replaces the
+// three with regular files that load again.
+TEST_F(SaveFilesTest, NamedPipesReadAsMissingFiles) {
+  for (const char* name : {"save1.kvd", "savesub1.kvd", "savearka.kvd", "mainmap.mdt"})
+    ASSERT_EQ(::mkfifo((dir_ / name).c_str(), 0644), 0) << name;
+  G.SaveSlots[1].PlaySeconds = 77;
+  EXPECT_FALSE(ReadSaveRecordFile(1));
+  EXPECT_EQ(G.SaveSlots[1].PlaySeconds, 77);
+  EXPECT_EQ(ReadSummaryText(1), "");
+  EXPECT_FALSE(SlotUsed(1));
+  EXPECT_FALSE(MarkerSaysSaveExists());
+  EXPECT_EQ(ReadMapFile("mainmap.mdt"), "");
+  SetUpGame();
+  FillSaveRecord(1);
+  ASSERT_TRUE(WriteSaveFiles(1));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "save1.kvd"));
+  EXPECT_TRUE(ReadSaveRecordFile(1));
+  EXPECT_EQ(G.SaveSlots[1].PlaySeconds, 1234);
+  EXPECT_TRUE(SlotUsed(1));
+  EXPECT_TRUE(MarkerSaysSaveExists());
 }
 
 }  // namespace

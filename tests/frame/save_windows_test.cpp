@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -446,6 +447,79 @@ TEST_F(SaveWindows, AFailedWriteIsReportedAndKeepsThePreviousSave) {
   EXPECT_TRUE(Window(d, "FenuSave")["visible"].get<bool>());
   EXPECT_EQ(d["game"]["sav"][1], "SAVE2:HP131/140 MP41/60 Lv-8 Time=1:12:1");
   EXPECT_EQ(Folder(), before);
+}
+
+// One fault at a time at every step by which a save changes the disk
+// (creating, writing and flushing the three temporary files, keeping the
+// previous files, the three renames): after each, the slot's record, its
+// summary and the marker are all as they were, no temporary or kept file is
+// left, and the player is told the save failed.  Without a fault all three
+// are new and the save is reported.  Once over a slot saved before, once over
+// the empty files of a slot never saved.
+TEST_F(SaveWindows, EverySingleFaultLeavesTheSaveWholeAndIsToldTruly) {
+  struct FaultGuard {
+    ~FaultGuard() { plat::files::SetFaultHook(nullptr); }
+  } guard;
+  const std::string script =
+      "until visible FenuSave within 1\nanswer yes\nanswer ok\nclick FenuSave.Sav2\nwait 0.5\n"
+      "dump " + DumpPath("d.json") + "\n";
+  const std::string asked = "Save2にセーブしますか？/yes";
+  for (bool savedBefore : {true, false}) {
+    SCOPED_TRACE(savedBefore ? "a slot saved before" : "a slot never saved");
+    for (const auto& [name, bytes] : Folder())
+      if (name != kWorldMapFile) fs::remove(dir_ / name);
+    SetUpGame();
+    if (savedBefore) {
+      FillSaveRecord(2);
+      ASSERT_TRUE(WriteSaveFiles(2));
+    }
+    for (int slot = 1; slot <= 3; ++slot) (void)ReadSummaryText(slot);  // what the window creates
+    (void)MarkerSaysSaveExists();                                        // what the title creates
+    const auto before = Folder();
+    SetStats(300, 250, 90, 80, 5000, 4000, 15, 60, 44);
+    auto restore = [&] {
+      for (const auto& [name, bytes] : Folder())
+        if (!before.count(name)) fs::remove(dir_ / name);
+      for (const auto& [name, bytes] : before) Put(name, bytes);
+    };
+
+    // Without a fault: every step counted, all three files new.
+    std::vector<plat::files::FileStep> steps;
+    plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string&) {
+      steps.push_back(step);
+      return false;
+    });
+    Run(script, ShowSaveScreen);
+    EXPECT_EQ(Texts(Read("d.json")), (std::vector<std::string>{asked, "セーブしました。/ok"}));
+    const auto after = Folder();
+    for (const std::string name : {"save2.kvd", "savesub2.kvd"}) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_NE(after.at(name), before.count(name) ? before.at(name) : Bytes{}) << name;
+    }
+    EXPECT_EQ(after.at(kSaveMarkerFile).size(), 24u);
+    EXPECT_EQ(after.size(), savedBefore ? before.size() : before.size() + 1);  // nothing left over
+    EXPECT_EQ(plat::files::ReadTaggedString("savesub2.kvd"), "250^300^80^90^15^1:12:1^");
+    using plat::files::FileStep;
+    for (FileStep kind : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename})
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), kind), 3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Keep), savedBefore ? 3 : 2);
+
+    for (size_t fault = 0; fault < steps.size(); ++fault) {
+      SCOPED_TRACE("fault at step " + std::to_string(fault));
+      restore();
+      size_t at = 0;
+      plat::files::SetFaultHook([&](plat::files::FileStep, const std::string&) { return at++ == fault; });
+      Run(script, ShowSaveScreen);
+      const json d = Read("d.json");
+      EXPECT_EQ(Texts(d), (std::vector<std::string>{asked, std::string(kSaveFailedText) + "/ok"}));
+      EXPECT_TRUE(Window(d, "FenuSave")["visible"].get<bool>());
+      EXPECT_EQ(Folder(), before);
+      EXPECT_EQ(d["game"]["sav"][1], SlotCaptionFromSummary(2, plat::files::DecodeTaggedString(
+                                                                   before.at("savesub2.kvd").data(),
+                                                                   before.at("savesub2.kvd").size())));
+    }
+    plat::files::SetFaultHook(nullptr);
+  }
 }
 
 // Damaged files in every slot: captions, slot tests and loads never crash;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +104,55 @@ TEST_F(FilesTest, HugeFileIsReadOnlyAsFarAsItsText) {
   Put("huge.kvd", b);
   EXPECT_EQ(ReadTaggedString("huge.kvd"), "abc");
   EXPECT_EQ(ReadBytes("huge.kvd").size(), kMaxReadBytes);
+}
+
+// A named pipe, a device or a folder in place of a game file reads at once
+// as a missing file would (no bytes, the empty text) and is never written
+// through; a plain open or read of a pipe with no writer would wait for ever.
+TEST_F(FilesTest, SpecialFilesReadAsMissingWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.kvd").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "folder.kvd");
+  fs::create_symlink("/dev/zero", dir_ / "device.kvd");
+  for (const char* name : {"pipe.kvd", "folder.kvd", "device.kvd"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ReadBytes(name).empty());
+    EXPECT_EQ(ReadTaggedString(name), "");
+    bool whole = true;
+    EXPECT_TRUE(ReadPath(PathOf(name), 100, &whole).empty());
+    EXPECT_FALSE(whole);
+    FileStamp stamp;
+    EXPECT_FALSE(StampOf(PathOf(name), stamp));
+    EXPECT_FALSE(WriteTaggedString(name, "x"));
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.kvd"));
+  // Replacing the file puts a regular one in the pipe's place.
+  ASSERT_TRUE(ReplaceFile("pipe.kvd", Bytes{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("pipe.kvd"), (Bytes{1, 2, 3}));
+}
+
+// Reads by full path stop at their limit and say whether they got it all.
+TEST_F(FilesTest, PathReadsStopAtTheirLimit) {
+  Put("f.bin", Bytes(1000, 7));
+  struct Case {
+    size_t limit;
+    size_t got;
+    bool whole;
+  } cases[] = {{999, 999, false}, {1000, 1000, true}, {5000, 1000, true}, {0, 0, false}};
+  for (const Case& c : cases) {
+    bool whole = !c.whole;
+    EXPECT_EQ(ReadPath(PathOf("f.bin"), c.limit, &whole).size(), c.got) << c.limit;
+    EXPECT_EQ(whole, c.whole) << c.limit;
+  }
+  bool whole = true;
+  EXPECT_TRUE(ReadPath(PathOf("none.bin"), 10, &whole).empty());
+  EXPECT_FALSE(whole);
+  EXPECT_FALSE(fs::exists(dir_ / "none.bin"));  // nothing created
+  // A stamp changes with the content.
+  FileStamp a, b;
+  ASSERT_TRUE(StampOf(PathOf("f.bin"), a));
+  Put("f.bin", Bytes(1001, 7));
+  ASSERT_TRUE(StampOf(PathOf("f.bin"), b));
+  EXPECT_NE(a, b);
 }
 
 TEST(Cp932Test, RoundTripOfCharacters) {

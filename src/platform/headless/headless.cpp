@@ -92,10 +92,9 @@ void HeadlessBackend::WaitEventUntil(double deadlineMs) {
   Advance(next);
 }
 
-void HeadlessBackend::Present(const Image& desktop) {
-  last_ = desktop;
-  ++presents;
-}
+void HeadlessBackend::Present(const Image&) { ++presents; }
+
+const Image& HeadlessBackend::LastPresented() const { return DesktopPicture(); }
 
 void HeadlessBackend::PaceFrame(double lastPresentMs) {
   const double due = lastPresentMs + opt_.frameCostMs;

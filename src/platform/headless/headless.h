@@ -43,7 +43,10 @@ class HeadlessBackend : public Backend {
   std::function<double(double nowMs)> scriptStep;
   double NextInputMs() const;
 
-  const Image& LastPresented() const { return last_; }
+  // The desktop as the windows show it now (composed on demand; presenting
+  // only counts pictures).
+  const Image& LastPresented() const;
+  bool WantsPixels() const override { return false; }
   int presents = 0;
   std::vector<std::string> helpOpened;
   const Options& options() const { return opt_; }
@@ -59,7 +62,6 @@ class HeadlessBackend : public Backend {
   struct Timed { double at; InputEvent e; };
   std::deque<Timed> timed_;
   std::vector<InputEvent> ready_;
-  Image last_;
 };
 
 // Runs top-level iterations (a step when the step hook has one, else wait

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -163,6 +164,14 @@ class SdlBackend : public Backend {
     Render(&r);
   }
 
+  // Only the changed rectangles are copied into the window surface, and the
+  // display is sent them in one update.
+  void PresentRects(const Image& desk, const std::vector<Rect>& rects) override {
+    if (!useSurface_ || rects.size() == 1) return Backend::PresentRects(desk, rects);
+    last_ = &desk;
+    ToWindowSurface(nullptr, &rects);
+  }
+
   void PaceFrame(double last) override { SleepUntil(last + kFrameMs); }
 
   void OpenHelp(const std::string& path) override {
@@ -185,7 +194,7 @@ class SdlBackend : public Backend {
 
   // The last desktop copied into the window's surface: the changed rectangle
   // only when the placement stayed, else all of it on black.
-  void ToWindowSurface(const SDL_Rect* changed) {
+  void ToWindowSurface(const SDL_Rect* changed, const std::vector<Rect>* many = nullptr) {
     SDL_Surface* ws = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!ws || !last_ || last_->Empty()) return;
     if (!source_ || source_->pixels != last_->pixels.data() || source_->w != last_->width || source_->h != last_->height) {
@@ -203,6 +212,18 @@ class SdlBackend : public Backend {
     target_ = ws;
     outW_ = ws->w;
     outH_ = ws->h;
+    if (many && same && drawnOnce_ && p.factor >= 1) {
+      rects_.clear();
+      for (const Rect& r : *many) {
+        SDL_Rect from{r.x, r.y, r.w, r.h};
+        SDL_Rect to{dst_.x + from.x * p.factor, dst_.y + from.y * p.factor, from.w * p.factor, from.h * p.factor};
+        if (p.factor == 1) SDL_BlitSurface(source_, &from, ws, &to);
+        else SDL_BlitScaled(source_, &from, ws, &to);
+        rects_.push_back(to);
+      }
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+      return;
+    }
     if (changed && same && drawnOnce_ && p.factor >= 1) {
       SDL_Rect from = *changed;
       SDL_Rect to{dst_.x + from.x * p.factor, dst_.y + from.y * p.factor, from.w * p.factor, from.h * p.factor};
@@ -307,6 +328,7 @@ class SdlBackend : public Backend {
   const Image* last_ = nullptr;      // the desktop last presented (it lives on)
   SDL_Surface* source_ = nullptr;    // that desktop's pixels, seen by SDL
   SDL_Surface* target_ = nullptr;    // the window surface last drawn into
+  std::vector<SDL_Rect> rects_;      // the window rectangles of one picture
   Uint64 start_ = 0;
   double freq_ = 1;
 };

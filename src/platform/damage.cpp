@@ -1,0 +1,96 @@
+#include "platform/damage.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void DamageGrid::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  cols_ = (width_ + kTile - 1) / kTile;
+  rows_ = (height_ + kTile - 1) / kTile;
+  words_ = (cols_ + 63) / 64;
+  bits_.assign(static_cast<size_t>(rows_) * words_, 0);
+  any_ = all_ = false;
+}
+
+void DamageGrid::Add(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width_);
+  y1 = std::min<int64_t>(y1, height_);
+  if (x0 >= x1 || y0 >= y1 || all_) return;
+  const int c0 = static_cast<int>(x0 / kTile), c1 = static_cast<int>((x1 - 1) / kTile);
+  const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
+  for (int r = r0; r <= r1; ++r) {
+    uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
+    for (int c = c0; c <= c1; ++c) row[c >> 6] |= uint64_t{1} << (c & 63);
+  }
+  any_ = true;
+}
+
+void DamageGrid::AddAll() {
+  if (cols_ == 0 || rows_ == 0) return;
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < cols_; ++c) bits_[static_cast<size_t>(r) * words_ + (c >> 6)] |= uint64_t{1} << (c & 63);
+  any_ = all_ = true;
+}
+
+void DamageGrid::Join(const DamageGrid& o) {
+  if (!o.any_) return;
+  if (o.width_ != width_ || o.height_ != height_) return AddAll();
+  for (size_t i = 0; i < bits_.size(); ++i) bits_[i] |= o.bits_[i];
+  any_ = true;
+  all_ = all_ || o.all_;
+}
+
+void DamageGrid::Clear() {
+  if (!any_) return;
+  std::fill(bits_.begin(), bits_.end(), 0);
+  any_ = all_ = false;
+}
+
+bool DamageGrid::TileSet(int col, int row) const {
+  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
+  return (bits_[static_cast<size_t>(row) * words_ + (col >> 6)] >> (col & 63)) & 1;
+}
+
+std::vector<Rect> DamageGrid::Rects() const {
+  std::vector<Rect> out;
+  if (!any_) return out;
+  if (all_) {
+    out.push_back({0, 0, width_, height_});
+    return out;
+  }
+  // Open rectangles (in tiles) of the previous row, by their column run.
+  struct Open { int c0, c1, r0, r1; };
+  std::vector<Open> open, next;
+  auto close = [&](const Open& o) {
+    const int x = o.c0 * kTile, y = o.r0 * kTile;
+    out.push_back({x, y, std::min(width_, (o.c1 + 1) * kTile) - x, std::min(height_, (o.r1 + 1) * kTile) - y});
+  };
+  for (int r = 0; r < rows_; ++r) {
+    next.clear();
+    for (int c = 0; c < cols_;) {
+      if (!TileSet(c, r)) { ++c; continue; }
+      const int c0 = c;
+      while (c < cols_ && TileSet(c, r)) ++c;
+      const int c1 = c - 1;
+      auto it = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == c0 && o.c1 == c1; });
+      if (it != open.end()) {
+        Open o = *it;
+        o.r1 = r;
+        open.erase(it);
+        next.push_back(o);
+      } else {
+        next.push_back({c0, c1, r, r});
+      }
+    }
+    for (const Open& o : open) close(o);
+    open.swap(next);
+  }
+  for (const Open& o : open) close(o);
+  return out;
+}
+
+}  // namespace plat
