@@ -1,11 +1,11 @@
 #include "field/dang_f.h"
 
 #include "assets/pictures.h"
-#include "battle/hero_stats.h"
 #include "field/dungeon_table.h"
 #include "field/encounters.h"
 #include "field/enter_dungeon.h"
 #include "field/field_views.h"
+#include "field/idle_panel.h"
 #include "field/scene_view.h"
 #include "field/treasure_chests.h"
 #include "platform/clock.h"
@@ -181,26 +181,8 @@ void DangFWindow::AfterMove() {
 void DangFWindow::IdlePanel() {
   if (IsSet(G.DgMessageOpen)) return;
   if (plat::SecondsSince(G.LastMoveTime) < 2) return;
-  plat::Surface& m = Main.surface;
-  m.drawMode = plat::MixMode::Merge;
-  m.font.points = 12;
-  const int th = m.TextHeight("あ");
-  const int h = m.Height();
-  m.FilledBox(200, h - 6 * th - 10, m.Width(), h, plat::Rgb(150, 150, 255));
-  m.foreColor = plat::Rgb(0, 100, 100);
-  m.currentY = h - 6 * th - 5;
-  const HeroStats& s = Stats();
-  auto line = [&m](const std::string& text) {
-    m.currentX = 205;
-    m.Print(text);
-  };
-  line("HP:" + s.Text(Stat::Hp) + "/" + s.Text(Stat::HpM));
-  line("MP:" + s.Text(Stat::Mp) + "/" + s.Text(Stat::MpM));
-  line("経験値:" + s.Text(Stat::Sc) + "/" + s.Text(Stat::ScM));
-  m.currentY += th;
-  line("キー操作:");
-  line("A=Item S=Magic");
-  m.drawMode = plat::MixMode::Copy;
+  DrawIdleStatusPanel(Main.surface, plat::Rgb(0, 100, 100), "A=Item S=Magic", true);
+  Main.surface.drawMode = plat::MixMode::Copy;
 }
 
 DangFWindow& DangF() {
