@@ -115,9 +115,13 @@ void BattleFWindow::OnActivate() {
   DrawKyara();
   if (LoopStarted == kTrue) return;
   // The loop is entered here and from now on runs the program: the top-level
-  // loop calls its step instead of waiting for events.
+  // loop calls its step instead of waiting for events. When the activation
+  // came inside another handler's pumping wait (a battle reached during the
+  // title's first seconds), the loop runs right here and never returns, so
+  // that wait cannot hold the battle still.
   LoopStarted = kTrue;
   plat::SetStepHook([] { return BattleF().BT_TimerStep(); });
+  plat::RunLoopFromHandler();
 }
 
 void BattleFWindow::OnPaint() { Main.surface.Refresh(); }

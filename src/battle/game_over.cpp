@@ -37,6 +37,11 @@ void GameOverSequence() {
   static bool running = false;
   if (running) return;
   running = true;
+  // The sequence ends the program; a run that goes on (the tests') may meet
+  // another game over.
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   G.InputLocked = kTrue;
   // Shown as "0"; the store starts no second sequence for this write.
   Stats().SetValue(Stat::Hp, 0);

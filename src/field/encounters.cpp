@@ -95,14 +95,16 @@ BattleGround BattleGroundFor(BattleStarter starter, char worldTile, uint8_t dung
 void CurtainWipe(plat::Surface& view) {
   const double w = view.Width(), h = view.Height();
   view.drawMode = plat::MixMode::Merge;
+  // Each pair of boxes is one picture, paced to the display (about 0.75 s in
+  // all); no events are pumped meanwhile.
+  plat::FrameLoop paced;
   for (int i = 1; i <= 45; ++i) {
     const int c = static_cast<int>(plat::RoundHalfEven(200 + 1.2222222 * i));
     const int b = static_cast<int>(plat::RoundHalfEven(5.6666665 * i));
     const plat::Color colour = plat::Rgb(c, c, b);
     view.FilledBox(w / 2, 0, w / 2 + i * w / 90, h, colour);
     view.FilledBox(w / 2, 0, w / 2 - i * w / 90, h, colour);
-    // Drawn straight onto the screen, as fast as the drawing goes.
-    plat::PresentNow();
+    plat::PresentPaced();
   }
   view.drawMode = plat::MixMode::Copy;
 }

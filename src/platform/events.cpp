@@ -103,14 +103,8 @@ static void Guarded(F&& f) {
 void PollInput() {
   g_polled.clear();
   CurrentBackend().Poll(g_polled);
-  for (const InputEvent& in : g_polled) {
-    if (in.kind == InputKind::Quit) {
-      if (g_close) g_close();
-      else throw ProgramEnd{};
-      continue;
-    }
-    PostEvent({QueuedEvent::Input, nullptr, in});
-  }
+  // Closing the real window waits its turn with the rest of the input.
+  for (const InputEvent& in : g_polled) PostEvent({QueuedEvent::Input, nullptr, in});
 }
 
 // The next queued event the current modality may dispatch; while a message
@@ -136,8 +130,11 @@ static void Dispatch(const QueuedEvent& e) {
       if (e.form->Visible()) e.form->OnPaint();
       break;
     case QueuedEvent::Input:
+      // While a message box is open, closing the window does nothing.
       if (MsgBoxOpen()) MsgBoxInput(e.input);
-      else DispatchInput(e.input);
+      else if (e.input.kind != InputKind::Quit) DispatchInput(e.input);
+      else if (g_close) g_close();
+      else throw ProgramEnd{};
       break;
   }
 }
@@ -209,6 +206,22 @@ void RunOneIteration() {
 
 void RunLoop() {
   for (;;) RunOneIteration();
+}
+
+void RunLoopFromHandler() {
+  if (g_depth <= 1) return;
+  // The handlers below never resume: for the loop's pumps and pictures this
+  // is the top level now. An exception that ends the run unwinds them.
+  struct Below {
+    int depth = g_depth;
+    bool inLoop = g_inLoop;
+    ~Below() {
+      g_depth = depth;
+      g_inLoop = inLoop;
+    }
+  } below;
+  g_depth = 0;
+  RunLoop();
 }
 
 void OpenHelpFile(const std::string& path) { CurrentBackend().OpenHelp(path); }

@@ -39,6 +39,12 @@ void WaitForEventOrTimer();
 // started, else wait and pump. Ends only by an exception (ProgramEnd).
 [[noreturn]] void RunLoop();
 void RunOneIteration();  // one pass of that loop
+// For a handler that makes the top-level loop its own (the battle loop's
+// first entry, which never returns): when other handlers still run below it
+// (a pumping wait that would otherwise hold the loop back until it ends),
+// the loop runs from here, as the top level, and this never returns; from a
+// handler of the first level it returns at once and the loop below goes on.
+void RunLoopFromHandler();
 
 // Hooks. Step: returns true when it ran a step (the battle loop has started).
 void SetStepHook(std::function<bool()> step);

@@ -63,6 +63,20 @@ TEST_F(GameOver, AnEnemyTouchingTheHeroInTheLoopEndsTheProgram) {
   EXPECT_EXIT(RunLoopUntilTheEnd(), ::testing::ExitedWithCode(0), "");
 }
 
+// A run that goes on after the program's end (a test's next script) meets
+// its own game over again.
+TEST_F(GameOver, EveryRunInTheProcessGetsItsGameOver) {
+  for (int run = 0; run < 2; ++run) {
+    G = GameState{};
+    Stats() = HeroStats{};
+    SetHero(Hero{.hp = 5, .hpM = 30});
+    Stats().SetGameOverHook([] { GameOverSequence(); });
+    EXPECT_THROW(HeroHit(8), plat::ProgramEnd) << "run " << run;
+    EXPECT_EQ(G.GameOver, kTrue) << "run " << run;
+  }
+  Stats().SetGameOverHook(nullptr);
+}
+
 TEST_F(GameOver, ABlowThatLeavesHitPointsGoesOn) {
   SetHero(Hero{.hp = 9, .hpM = 30});
   Stats().SetGameOverHook([] { GameOverSequence(); });

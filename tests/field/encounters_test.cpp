@@ -309,6 +309,25 @@ TEST_F(BattleStart, CurtainCoversTheViewFromTheCentreOutAndLeavesCopyMode) {
     for (int y : {0, 200, 399}) EXPECT_EQ(view.Pixel(x, y), plat::Rgb(255, 255, 255)) << x << "," << y;
 }
 
+TEST_F(BattleStart, TheCurtainOnAShownViewIsAWipeOfOnePicturePerStep) {
+  std::vector<std::string> log;
+  plat_test::LogForm other("Other", log);
+  other.Load();
+  plat::TimerControl timer(other, "T", 20, true);
+  int ticks = 0;
+  timer.onTimer = [&] { ++ticks; };
+  plat::Pump();
+  ticks = 0;
+  const int presents = backend->presents;
+  const double t0 = backend->NowMs();
+  game::CurtainWipe(Field().Main.surface);
+  // 45 pictures about a display frame apart: the player sees the wipe.
+  EXPECT_GE(backend->presents - presents, 45);
+  EXPECT_GE(backend->NowMs() - t0, 44 * 16.0);
+  EXPECT_LE(backend->NowMs() - t0, 46 * 16.0);
+  EXPECT_EQ(ticks, 0) << "nothing is pumped during the wipe";
+}
+
 TEST_F(BattleStart, TheSameSeedGivesTheSameBattle) {
   auto run = [this] {
     Fresh();

@@ -48,6 +48,60 @@ TEST_F(Events, TimerTicksCoalesceAndFireOnlyWhilePumping) {
   EXPECT_EQ(ticks, before);  // unloaded windows' timers do not fire
 }
 
+// A handler that takes the loop over, with and without a pumping wait below.
+TEST_F(Events, ALoopTakenOverInsideAPumpingWaitStepsAtOnceAndTheWaitNeverResumes) {
+  struct Stop {};
+  int steps = 0;
+  double firstStepMs = -1;
+  SetStepHook([&] {
+    if (firstStepMs < 0) firstStepMs = backend->NowMs();
+    WaitTicks(10);
+    Pump();
+    if (++steps == 20) throw Stop{};
+    return true;
+  });
+  // First level: returns at once, nothing steps inside.
+  bool returned = false;
+  a.keyDown = [&](int k) {
+    if (k == 'T') RunLoopFromHandler(), returned = true;
+  };
+  a.Show();
+  Pump();
+  backend->Inject(KeyDown('T'));
+  Pump();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(steps, 0);
+
+  // Under a 3-second pumping wait: the steps start at the key, not after the
+  // wait, and the wait does not go on once the run ends.
+  returned = false;
+  bool waitEnded = false;
+  a.keyDown = [&](int k) {
+    if (k == 'W') WaitPumping(3), waitEnded = true;
+    if (k == 'T') RunLoopFromHandler(), returned = true;
+  };
+  backend->Inject(KeyDown('W'));
+  const double keyAt = backend->NowMs() + 500;
+  backend->InjectAt(keyAt, KeyDown('T'));
+  EXPECT_THROW(Pump(), Stop);
+  EXPECT_EQ(steps, 20);
+  EXPECT_FALSE(returned);
+  EXPECT_FALSE(waitEnded);
+  EXPECT_GE(firstStepMs, keyAt);
+  EXPECT_LT(firstStepMs, keyAt + 20);
+  EXPECT_LT(backend->NowMs(), keyAt + 1000) << "twenty steps, not the rest of the wait";
+
+  // The unwound handlers leave the levels as they were: a handler of the
+  // first level again returns at once.
+  SetStepHook(nullptr);
+  a.keyDown = [&](int k) {
+    if (k == 'T') RunLoopFromHandler(), returned = true;
+  };
+  backend->Inject(KeyDown('T'));
+  Pump();
+  EXPECT_TRUE(returned);
+}
+
 TEST_F(Events, ATimerKeepsItsBeatUnderAStepLoopThatPumpsLate) {
   // The battle: a 20 ms frame clock pumped only by a 10 ms step loop whose
   // pumps come a little after each step's start.

@@ -1,9 +1,11 @@
 // A test-side player for the scenario scripts: on the world map it walks
 // right and left on the sand until a random battle starts; while the
 // battle window is up and takes keys, it reads the field in-process and
-// presses the keys a careful player would: it lines the hero up with the
-// nearest enemy on a row or a column, turns toward it and fires, and keeps
-// away from contact, from the obstacles and from the chests (a chest left on
+// presses the keys a careful player would: it keeps out of contact and away
+// from enemy shots, fires only at full readiness (a shot's power grows with
+// it) at an enemy its shot can reach with nothing in between, turns toward
+// such an enemy, else walks to a place on the nearest enemy's row or column
+// within reach; it keeps off the obstacles and the chests (a chest left on
 // the field is collected by the victory itself).
 #pragma once
 
@@ -16,6 +18,8 @@
 
 #include "battle/battle_geometry.h"
 #include "battle/enemy_tables.h"
+#include "battle/hero_shots.h"
+#include "battle/hero_stats.h"
 #include "platform/backend.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -90,7 +94,7 @@ constexpr Move kMoves[4] = {{plat::key::Down, 0, 5, 1}, {plat::key::Left, -5, 0,
                             {plat::key::Right, 5, 0, 3}, {plat::key::Up, 0, -5, 4}};
 
 // Room around the hero at (x, y): the distance to the closest living enemy
-// in the larger of the two axes (contact needs both within 20), less a
+// in the larger of the two axes (contact needs both within 30), less a
 // little for each enemy shot near his box.
 inline int Clearance(int x, int y) {
   int best = std::numeric_limits<int>::max();
@@ -108,8 +112,55 @@ inline int Clearance(int x, int y) {
   return best;
 }
 
-constexpr int kKeepAway = 45;  // contact starts at 20 in both axes
-constexpr int kLinedUp = 8;    // a shot hits within 15 of the enemy's corner
+constexpr int kKeepAway = 42;  // contact starts at 30 in both axes
+
+// How far apart (corner to corner, along the line of fire) the hero and an
+// enemy may be for a shot to reach it: the shot starts 15 pixels in and is
+// tested after each of its moves but the last.
+inline int ShotReach() {
+  const int range = game::ShotRange(game::Stats().Value(game::Stat::Lv));
+  return range == 0 ? 1000 : 15 + 10 * (range - 1);
+}
+
+inline bool OnField(int dx, int dy) {
+  const int x = G.HeroX + dx, y = G.HeroY + dy;
+  return x >= 0 && y >= 0 && x <= game::kFieldW - game::kSpriteSize && y <= game::kFieldH - game::kSpriteSize &&
+         !game::HeroBoxHitsObstacle(x, y);
+}
+
+// Whether a shot fired now toward `facing` would meet enemy i: it flies from
+// (HeroX + 15, HeroY + 15) and hits the enemy's inner square (its corner
+// plus 10 to 30); nothing may stand in the way and it must reach.
+inline bool InLineOfFire(int i, int facing) {
+  const int sx = G.HeroX + 15, sy = G.HeroY + 15;
+  const int ex = G.EnemyX[i], ey = G.EnemyY[i];
+  const int reach = ShotReach();
+  int x0, y0, x1, y1;  // the swept box of the shot up to the enemy
+  switch (facing) {
+    case 1:
+      if (std::abs(sx - (ex + 15)) > 12 || ey + 10 < sy || ey - G.HeroY > reach) return false;
+      x0 = sx, x1 = sx + 10, y0 = sy, y1 = ey + 10;
+      break;
+    case 4:
+      if (std::abs(sx - (ex + 15)) > 12 || ey + 30 > sy + 10 || G.HeroY - ey > reach) return false;
+      x0 = sx, x1 = sx + 10, y0 = ey + 30, y1 = sy;
+      break;
+    case 3:
+      if (std::abs(sy - (ey + 15)) > 12 || ex + 10 < sx || ex - G.HeroX > reach) return false;
+      x0 = sx, x1 = ex + 10, y0 = sy, y1 = sy + 10;
+      break;
+    case 2:
+      if (std::abs(sy - (ey + 15)) > 12 || ex + 30 > sx + 10 || G.HeroX - ex > reach) return false;
+      x0 = ex + 30, x1 = sx, y0 = sy, y1 = sy + 10;
+      break;
+    default: return false;
+  }
+  for (int o = 0; o < G.ObstacleCount && o < 5; ++o)
+    if (x1 >= G.ObstacleX[o] && G.ObstacleX[o] + G.ObstacleW[o] >= x0 && y1 >= G.ObstacleY[o] &&
+        G.ObstacleY[o] + G.ObstacleH[o] >= y0)
+      return false;
+  return true;
+}
 
 // Whether the hero may step by (dx, dy): on the field, off the obstacles,
 // off the chests and not too near an enemy.
@@ -138,57 +189,71 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   if (hp != lastHp_) lastHp_ = hp, progressMs_ = nowMs;
   if (nowMs - progressMs_ > kStuckMs) ++skip_, progressMs_ = nowMs;
   if (alive == 0) return;
-  int order[10], n = 0;
-  for (int i = 0; i < G.EnemyCount && i < 10; ++i)
-    if (G.EnemyAlive[i] == game::kTrue) order[n++] = i;
-  auto dist = [](int i) { return std::abs(G.EnemyX[i] - G.HeroX) + std::abs(G.EnemyY[i] - G.HeroY); };
-  std::sort(order, order + n, [&](int a, int b) { return dist(a) < dist(b); });
-  const int target = order[skip_ % n];
-  const int dx = G.EnemyX[target] - G.HeroX, dy = G.EnemyY[target] - G.HeroY;
+  const int room = Clearance(G.HeroX, G.HeroY);
   // Too near: the step that gains the most room.
-  if (Clearance(G.HeroX, G.HeroY) < kKeepAway) {
+  if (room < kKeepAway) {
     const Move* best = nullptr;
-    int room = Clearance(G.HeroX, G.HeroY);
-    for (const Move& m : kMoves) {
-      const int x = G.HeroX + m.dx, y = G.HeroY + m.dy;
-      if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) continue;
-      if (game::HeroBoxHitsObstacle(x, y)) continue;
-      if (Clearance(x, y) > room) room = Clearance(x, y), best = &m;
-    }
+    int most = room;
+    for (const Move& m : kMoves)
+      if (OnField(m.dx, m.dy) && Clearance(G.HeroX + m.dx, G.HeroY + m.dy) > most)
+        most = Clearance(G.HeroX + m.dx, G.HeroY + m.dy), best = &m;
     if (best) {
       Press(b, best->key);
       return;
     }
   }
-  // Lined up: turn toward the enemy, then fire.
-  uint8_t want = 0;
-  if (std::abs(dx) <= kLinedUp) want = dy > 0 ? 1 : 4;
-  else if (std::abs(dy) <= kLinedUp) want = dx > 0 ? 3 : 2;
-  if (want != 0) {
-    if (G.HeroFacing == want) {
-      Press(b, plat::key::Enter);
-      return;
+  // A shot only hurts at full readiness (its power grows with it): fire
+  // then at an enemy on the line the hero faces, or turn toward one on
+  // another line (a turn is a step that way).
+  const bool ready = G.AttackReadiness >= 100;
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i)
+    if (G.EnemyAlive[i] == game::kTrue && InLineOfFire(i, G.HeroFacing)) {
+      if (ready) Press(b, plat::key::Enter);
+      return;  // waits for the readiness where it stands
     }
-    for (const Move& m : kMoves)
-      if (m.facing == want && Safe(m.dx, m.dy)) {
+  for (const Move& m : kMoves)
+    for (int i = 0; i < G.EnemyCount && i < 10; ++i)
+      if (G.EnemyAlive[i] == game::kTrue && InLineOfFire(i, m.facing) && Safe(m.dx, m.dy)) {
         Press(b, m.key);
         return;
       }
+  // Else toward a place on the target's row or column, a little outside
+  // contact and inside a shot's reach, with nothing in between.
+  int order[10], n = 0;
+  for (int i = 0; i < G.EnemyCount && i < 10; ++i)
+    if (G.EnemyAlive[i] == game::kTrue) order[n++] = i;
+  auto dist = [](int i) { return std::abs(G.EnemyX[i] - G.HeroX) + std::abs(G.EnemyY[i] - G.HeroY); };
+  std::sort(order, order + n, [&](int a, int c) { return dist(a) < dist(c); });
+  const int target = order[skip_ % n];
+  const int gap = std::min(ShotReach() - 10, kKeepAway + 20);
+  int goalX = G.HeroX, goalY = G.HeroY, goalDist = std::numeric_limits<int>::max();
+  const int spots[4][2] = {{0, gap}, {-gap, 0}, {gap, 0}, {0, -gap}};
+  for (const auto& spot : spots) {
+    const int x = G.EnemyX[target] + spot[0], y = G.EnemyY[target] + spot[1];
+    if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) continue;
+    if (game::HeroBoxHitsObstacle(x, y)) continue;
+    const int d = std::abs(x - G.HeroX) + std::abs(y - G.HeroY);
+    if (d < goalDist) goalDist = d, goalX = x, goalY = y;
   }
-  // Else a step toward the nearer line (row or column), or any safe step.
-  const Move& alongX = kMoves[dx > 0 ? 2 : 1];
-  const Move& alongY = kMoves[dy > 0 ? 0 : 3];
-  const bool xFirst = std::abs(dx) <= std::abs(dy);
-  for (const Move* m : {xFirst ? &alongX : &alongY, xFirst ? &alongY : &alongX})
+  const int gx = goalX - G.HeroX, gy = goalY - G.HeroY;
+  const Move& alongX = kMoves[gx > 0 ? 2 : 1];
+  const Move& alongY = kMoves[gy > 0 ? 0 : 3];
+  // The larger gap first; no step where the goal is already reached.
+  const bool xFirst = std::abs(gx) >= std::abs(gy);
+  for (const Move* m : {xFirst ? &alongX : &alongY, xFirst ? &alongY : &alongX}) {
+    if ((m == &alongX ? gx : gy) == 0) continue;
     if (Safe(m->dx, m->dy)) {
       Press(b, m->key);
       return;
     }
-  for (const Move& m : kMoves)
-    if (Safe(m.dx, m.dy)) {
-      Press(b, m.key);
-      return;
-    }
+  }
+  if (gx != 0 || gy != 0) {
+    for (const Move& m : kMoves)
+      if (Safe(m.dx, m.dy)) {
+        Press(b, m.key);
+        return;
+      }
+  }
 }
 
 inline void BattlePilot::Dumps(double nowMs, bool battle) {

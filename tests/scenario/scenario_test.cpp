@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "../../src/app/register_game.cpp"  // the program's own registration
+#include "../../tools/drive/data_files.h"
 #include "../../tools/drive/game_dump.h"
 #include "../../tools/drive/game_set.h"
 #include "autopilot.h"
 #include "battle/hero_stats.h"
+#include "field/main_f.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
@@ -39,8 +41,7 @@ class Scenario : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(PARVELIN_GAME_DIR)) {
-      if (!e.is_regular_file()) continue;
-      if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none) continue;
+      if (!e.is_regular_file() || !drive::IsGameDataFile(e.path())) continue;
       fs::copy_file(e.path(), dir_ / e.path().filename());
     }
     oldFolder_ = plat::files::ProgramFolder();
@@ -77,6 +78,7 @@ class Scenario : public ::testing::Test {
     scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
     if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
+    if (pilot_) driver.pilot = pilot_;
     const int code = driver.Run(plat::ProgramEntry());
     message_ = driver.message;
     return code;
@@ -119,6 +121,7 @@ class Scenario : public ::testing::Test {
 
   fs::path dir_, oldCwd_;
   std::string oldFolder_, message_;
+  std::function<double(plat::HeadlessBackend&, double)> pilot_;  // a test's own player
   plat::headless::AudioLog audio_;
 };
 
@@ -191,6 +194,80 @@ TEST_F(Scenario, ABattleWonByShootingGivesItsExperienceAndReturnsToTheWorldMap) 
   EXPECT_TRUE(Visible(Dump("next_battle.json"), "BattleF"));
   EXPECT_EQ(next["battle_count"], 2);
   for (const auto& d : next["battle"]["drops"]) EXPECT_EQ(d, 255);
+}
+
+// A new program folder gets the maps, the music, the sounds and the help of
+// the game folder, never the saves a player left there.
+TEST(GameFolder, OnlyTheDataFilesGoIntoANewFolder) {
+  struct Case {
+    const char* name;
+    bool copied;
+  };
+  const Case cases[] = {{"mainmap.mdt", true},   {"dang5m2.mdt", true},   {"Battle.mid", true},
+                        {"Snd03.wav", true},     {"Lorvanik.txt", true},  {"save1.kvd", false},
+                        {"savesub3.kvd", false}, {"savearka.kvd", false}, {"parvelin", false},
+                        {"notes.txt", false},    {"end_000.json", false}};
+  for (const Case& c : cases) EXPECT_EQ(drive::IsGameDataFile(c.name), c.copied) << c.name;
+}
+
+// A battle reached while the title's first seconds still wait below: its
+// enemies must not stand still until that wait is over.
+TEST_F(Scenario, AFirstBattleReachedRightAfterTheTitleMovesAtOnce) {
+  using scenario::pilot_detail::FormNamed;
+  double titleMs = -1, leftTitleMs = -1, battleMs = -1, movedMs = -1;
+  int16_t startX[10] = {}, startY[10] = {};
+  bool right = true;
+  pilot_ = [&](plat::HeadlessBackend& b, double now) {
+    const plat::Form* title = FormNamed("Title");
+    const plat::Form* map = FormNamed("MainF");
+    const plat::Form* battle = FormNamed("BattleF");
+    if (title && title->Active() && titleMs < 0) titleMs = now;
+    if (titleMs >= 0 && leftTitleMs < 0 && !title->Loaded()) leftTitleMs = now;
+    if (battle && battle->Visible()) {
+      if (battleMs < 0) {
+        battleMs = now;
+        for (int i = 0; i < 10; ++i) startX[i] = game::G.EnemyX[i], startY[i] = game::G.EnemyY[i];
+      } else if (movedMs < 0) {
+        for (int i = 0; i < game::G.EnemyCount && i < 10; ++i)
+          if (game::G.EnemyAlive[i] == game::kTrue && (game::G.EnemyX[i] != startX[i] || game::G.EnemyY[i] != startY[i]))
+            movedMs = now;
+      }
+    } else if (map && map->Visible() && map->Active() && battleMs < 0 && !game::MainF().Moving) {
+      scenario::pilot_detail::Press(b, right ? plat::key::Right : plat::key::Left);
+      right = !right;
+    }
+    return now + 5;
+  };
+  ASSERT_EQ(Run("quick_battle"), 0) << message_;
+  ASSERT_GE(leftTitleMs, 0);
+  ASSERT_GE(battleMs, 0);
+  // The title's 3-second wait has not ended when the battle starts.
+  EXPECT_LT(battleMs, titleMs + 3000) << "the battle came too late to show the fault";
+  EXPECT_LE(battleMs - leftTitleMs, 1500);
+  ASSERT_GE(movedMs, 0) << "no enemy moved within a second";
+  EXPECT_LE(movedMs - battleMs, 300);
+}
+
+TEST_F(Scenario, ClosingTheWindowAsksTheBarsQuestionAndQuitsOnYes) {
+  ASSERT_EQ(Run("close"), 0) << message_;
+  EXPECT_EQ(message_, "program ended");
+  const json kept = Dump("kept.json");
+  ASSERT_EQ(kept["msgboxes"].size(), 1u);
+  EXPECT_EQ(kept["msgboxes"][0]["text"], "終了してよろしいですか？");
+  EXPECT_EQ(kept["msgboxes"][0]["buttons"], "yesno");
+  EXPECT_EQ(kept["msgboxes"][0]["icon"], "question");
+  EXPECT_EQ(kept["msgboxes"][0]["answer"], "no");
+  EXPECT_TRUE(Window(kept, "MainF")["active"].get<bool>()) << "No plays on";
+  EXPECT_EQ(Dump("walked.json")["game"]["world_pos"].get<int>(), kept["game"]["world_pos"].get<int>() + 1);
+  const json closed = Dump("closed.json");
+  ASSERT_EQ(closed["msgboxes"].size(), 2u);
+  EXPECT_EQ(closed["msgboxes"][1]["text"], "終了してよろしいですか？");
+  EXPECT_EQ(closed["msgboxes"][1]["answer"], "yes");
+  // The shutdown closed the music player after the map's piece.
+  const std::vector<std::string>& log = audio_.Log();
+  const auto play = std::find(log.rbegin(), log.rend(), "Play");
+  ASSERT_NE(play, log.rend());
+  EXPECT_NE(std::find(log.rbegin(), play, "Close"), play);
 }
 
 TEST_F(Scenario, AFailedFlightLocksTheKeysAndASuccessReturnsToTheWorldMap) {

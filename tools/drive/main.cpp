@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
+#include "data_files.h"
 #include "game_dump.h"
 #include "game_set.h"
 #include "platform/program.h"
@@ -31,13 +32,11 @@ int Usage() {
   return 64;
 }
 
-// Copies the game folder's data files that DIR lacks.
+// Copies the game folder's data files that DIR lacks (never its saves).
 void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(gameFolder, ec)) {
-    if (!e.is_regular_file()) continue;
-    const auto perms = e.status().permissions();
-    if ((perms & fs::perms::owner_exec) != fs::perms::none) continue;  // the programs themselves
+    if (!e.is_regular_file() || !drive::IsGameDataFile(e.path())) continue;
     const fs::path to = dir / e.path().filename();
     if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
   }

@@ -164,7 +164,7 @@ bool Driver::Parse(std::istream& in, std::string& error) {
     } else if (cmd == "limit") {
       ok = n == 2 && std::atof(l.words[1].c_str()) > 0;
       if (ok) options.limitMs = std::atof(l.words[1].c_str()) * 1000.0;
-    } else if (cmd == "end") ok = n == 1;
+    } else if (cmd == "end" || cmd == "close") ok = n == 1;
     else ok = false;
     if (!ok) {
       error = "line " + std::to_string(number) + ": cannot read \"" + text + "\"";
@@ -326,7 +326,11 @@ bool Driver::Execute(const Line& l, double now) {
       throw ScriptFailure{"line " + std::to_string(l.number) + ": cannot set " + l.words[1] + ": " + why};
   } else if (cmd == "dump") Dump(l.words[1]);
   else if (cmd == "png") Screenshot(l.words[1]);
-  else if (cmd == "end") throw ScriptEnd{};
+  else if (cmd == "close") {
+    InputEvent e;
+    e.kind = InputKind::Quit;
+    backend_->Inject(e);
+  } else if (cmd == "end") throw ScriptEnd{};
   scriptTime_ = now;
   return true;
 }
