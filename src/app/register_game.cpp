@@ -1,24 +1,27 @@
 #include "app/register_game.h"
 
-#include "field/dang_f.h"
-#include "field/main_f.h"
-#include "field/mati_f.h"
-#include "frame/end_f.h"
+#include "battle/register_battle.h"
+#include "field/register_field.h"
+#include "frame/bar.h"
 #include "frame/help.h"
-#include "frame/jingle.h"
+#include "frame/start_up.h"
 #include "magic/register_magic.h"
 #include "platform/events.h"
 #include "platform/program.h"
-#include "state/scenes.h"
+
+// Each folder registers its own scene windows, tool windows and the start-up
+// hooks it provides to the folders below it.
+void RegisterGameScenes() {
+  game::RegisterBattleScene();
+  game::RegisterMagicTools();
+  game::RegisterFieldScenes();
+}
 
 // The start-up is the program's entry; F1 opens the help window; closing the
 // real window asks the bar's quit question and shuts down on Yes. The battle
 // loop's step hook is set by the battle window when its loop starts.
 void RegisterGame() {
-  game::RegisterScene(game::Scene::WorldMap, game::MainF());
-  game::RegisterScene(game::Scene::Town, game::MatiF());
-  game::RegisterScene(game::Scene::Dungeon, game::DangF());
-  game::RegisterMagicTools();
+  RegisterGameScenes();
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
   plat::SetCloseHook([] { game::EndF().QuitClick(); });

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -128,10 +129,10 @@ void BattleFWindow::DrawPopups() {
 
 void BattleFWindow::DrawKyara() {
   Surface& h = Hikei.surface;
-  const bool boss = G.BossBattle == kTrue;
-  const bool animating = G.MagicAnimating == kTrue;
+  const bool boss = IsSet(G.BossBattle);
+  const bool animating = IsSet(G.MagicAnimating);
 
-  if (boss && G.BossNo == 5) Resume([&] { DrawStreaks(); });
+  if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
 
   if (!animating && (G.HeroState == 1 || G.HeroState == 2)) {
     Resume([&] {
@@ -184,14 +185,14 @@ void BattleFWindow::DrawKyara() {
 
   DrawPopups();
 
-  if (G.SealActive == kTrue) {
+  if (IsSet(G.SealActive)) {
     Resume([&] {
       const int blue = static_cast<int>(plat::Int(100 * plat::Rnd() + 155));
       MergedDisc(h, G.HeroX + 20, G.HeroY + 20, 10.0 * G.SealDurability + 20, blue);
     });
   }
 
-  if (boss && G.BossNo == 4) {
+  if (boss && G.BossNo == Boss::CursedDiamond) {
     Resume([&] {
       const int blue = static_cast<int>(plat::Int(100 * plat::Rnd() + 55));
       if (G.EnemyHpMax[0] == 0) plat::Raise(plat::kDivisionByZero);

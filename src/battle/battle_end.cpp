@@ -4,7 +4,6 @@
 
 #include "battle/battle_f.h"
 #include "battle/game_over.h"
-#include "field/main_f.h"
 #include "frame/music_player.h"
 #include "magic/item_table.h"
 #include "platform/clock.h"
@@ -12,6 +11,8 @@
 #include "platform/forms.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/ids.h"
+#include "state/scenes.h"
 
 namespace game {
 namespace {
@@ -33,16 +34,6 @@ void FramesForThreeSeconds() {
   plat::FramesFor(3, [] { BattleF().DrawKyara(); });
 }
 
-// The town and dungeon windows, by name: they join the program later than
-// the battle; until then their rows show nothing.
-void ShowWindow(const char* name) {
-  for (plat::Form* f : plat::AllForms())
-    if (f->Name() == name) {
-      f->Show();
-      return;
-    }
-}
-
 void LeaveBattle(bool victory) {
   ReturnFromBattle(victory);
   BattleF().Hide();
@@ -56,9 +47,9 @@ void Victory() {
   for (int k = 0; k < kDropSlots; ++k)
     if (G.DropItem[k] != NoDrop) CollectDrop(k);
   SwitchesOff();
-  if (G.BossBattle == kTrue) {
-    if (G.BossNo == 0) G.StoryFlags[0] = kTrue;
-    if (G.BossNo == 1) G.StoryFlags[2] = kTrue;
+  if (IsSet(G.BossBattle)) {
+    if (G.BossNo == Boss::WillOWisp) G.StoryFlags[StoryFlag::ForestBossBeaten] = kFlagSet;
+    if (G.BossNo == Boss::WaterSpirit) G.StoryFlags[StoryFlag::WaterSpiritBeaten] = kFlagSet;
     G.BossBattle = 0;
   }
   EndTimedEffects();
@@ -70,8 +61,8 @@ void Victory() {
   LeaveBattle(true);
 }
 
-void Flight() {
-  if (G.BossBattle == kTrue) {
+void Flee() {
+  if (IsSet(G.BossBattle)) {
     SetInfoMessage("逃げられない！！");
     return;
   }
@@ -116,7 +107,7 @@ void CollectDrop(int k) {
 void BattleEndSequence(BattleEnd how) {
   switch (how) {
     case BattleEnd::Victory: Victory(); break;
-    case BattleEnd::Flight: Flight(); break;
+    case BattleEnd::Flee: Flee(); break;
     case BattleEnd::GameOver: GameOverSequence(); break;
   }
 }
@@ -137,26 +128,26 @@ void ClearBattleTables() {
 }
 
 void ReturnFromBattle(bool victory) {
-  if (victory && G.BossNo == 5) {
+  if (victory && G.BossNo == Boss::Groith) {
     PlayMusic(G.MusicEnding, 1);
-    ShowWindow("MatiF");
+    ShowScene(Scene::Town);
     return;
   }
   if (G.InDungeon == 0) {
     PlayMusic(G.MusicMap, 1);
-    MainF().Show();
+    ShowScene(Scene::WorldMap);
     return;
   }
   switch (G.DungeonNo) {
-    case 0:
-    case 5: PlayMusic(G.MusicDungeon1, 1); break;
-    case 1: PlayMusic(G.MusicDungeon2, 1); break;
-    case 2:
-    case 6:
-    case 7: PlayMusic(G.MusicDungeon3, 1); break;
+    case Dungeon::Forest:
+    case Dungeon::FaceWoods: PlayMusic(G.MusicDungeon1, 1); break;
+    case Dungeon::DesertSouthEast: PlayMusic(G.MusicDungeon2, 1); break;
+    case Dungeon::Well:
+    case Dungeon::MagmaLayer1:
+    case Dungeon::MagmaLayer2: PlayMusic(G.MusicDungeon3, 1); break;
     default: break;
   }
-  ShowWindow("DangF");
+  ShowScene(Scene::Dungeon);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // Hits on enemies, drops and the three ends of a battle: victory (the last
-// enemy fallen), flight (key D) and game over (hit points at 0 or less).
+// enemy fallen), fleeing (key D) and game over (hit points at 0 or less).
 // DamageAtaeru(tb, dmg) is declared with the loop's phases (battle_phases.h):
 // it applies a hit to the living enemy in slot tb with its message, hit sound
 // and floating number, the water spirit's dying state, and on a defeat the
@@ -27,16 +27,16 @@ void CollectDrop(int k);
 // the victory.
 void Zenmetusitaka();
 
-enum class BattleEnd { Victory, Flight, GameOver };
+enum class BattleEnd { Victory, Flee, GameOver };
 
 // Runs one end of the battle: the victory (drops collected, victory music for
-// 3 seconds, the return to the scene it came from), the flight (success or the
+// 3 seconds, the return to the scene it came from), fleeing (success or the
 // 3-second lock; "逃げられない！！" from a boss) or the game over (which never
 // returns).
 void BattleEndSequence(BattleEnd how);
 
 // All shots free, enemy counters zeroed, every enemy dead, every drop slot
-// empty (after a victory and a successful flight).
+// empty (after a victory and after fleeing successfully).
 void ClearBattleTables();
 
 // Shows the scene the battle came from with its music: the final boss's

@@ -9,13 +9,14 @@
 #include "assets/pictures.h"
 #include "battle/battle_phases.h"
 #include "battle/battle_setup.h"
-#include "battle/hero_stats.h"
 #include "battle/level_up.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -113,7 +114,7 @@ void BattleFWindow::OnUnload() { CloseMusic(); }
 
 void BattleFWindow::OnActivate() {
   DrawKyara();
-  if (LoopStarted == kTrue) return;
+  if (IsSet(LoopStarted)) return;
   // The loop is entered here and from now on runs the program: the top-level
   // loop calls its step instead of waiting for events. When the activation
   // came inside another handler's pumping wait (a battle reached during the
@@ -131,7 +132,7 @@ void BattleFWindow::OnKeyDown(int keyCode, int shift) { BattleKeyDown(keyCode, s
 void BattleFWindow::OnKeyPress(int ch) { BattleKeyPress(ch); }
 
 bool BattleFWindow::BT_TimerStep() {
-  if (LoopStarted != kTrue) return false;
+  if (!IsSet(LoopStarted)) return false;
   // Sleeps, never pumping, until the step is due; the difference of two tick
   // counts is taken modulo 2^32, so the wrap changes nothing.
   LastStepTick = plat::WaitForStepTick(LastStepTick, StepPeriodTicks(G.EnemyCount));
@@ -164,14 +165,14 @@ void BattleFWindow::RunStep() {
   if (G.HeroShotsOn == 255) Resume([] { HeroShotPhase(); });
   if (G.EnemyShotsOn == 255) Resume([] { EnemyShotPhase(); });
   Resume([] {
-    if (G.TimedLockArmed == kTrue && plat::SecondsSince(G.TimedLockStart) > G.TimedLockSeconds) {
+    if (IsSet(G.TimedLockArmed) && plat::SecondsSince(G.TimedLockStart) > G.TimedLockSeconds) {
       G.InputLocked = 0;
       G.TimedLockArmed = 0;
     }
   });
   plat::Pump();
-  if (G.BlueSwordUsed == kTrue) Resume([] { DamageAtaeru(0, 0); });
-  if (G.SealActive == kTrue) SealChecks();
+  if (IsSet(G.BlueSwordUsed)) Resume([] { DamageAtaeru(0, 0); });
+  if (IsSet(G.SealActive)) SealChecks();
 }
 
 void BattleFWindow::SealChecks() {
@@ -191,7 +192,7 @@ void BattleFWindow::SealChecks() {
     const double reach = 10.0 * G.SealDurability + 35;
     const int count = Slots(G.EnemyCount, kEnemySlots);
     for (int i = 0; i < count; ++i) {
-      if (G.EnemyAlive[i] != kTrue) continue;
+      if (!IsSet(G.EnemyAlive[i])) continue;
       if (std::hypot(G.EnemyX[i] - G.HeroX, G.EnemyY[i] - G.HeroY) > reach) continue;
       const long lv = Stats().Value(Stat::Lv);
       const double damage = 750 + lv - plat::Int(lv / 5.0 * plat::Rnd());
@@ -216,7 +217,7 @@ void BattleFWindow::SealChecks() {
 }
 
 void BattleFWindow::Timer1Tick() {
-  if (!Visible() || G.MagicPending == kTrue) return;
+  if (!Visible() || IsSet(G.MagicPending)) return;
   if (G.SteadiaLevel != 0) {
     if (plat::SecondsSince(G.SteadiaStart) <= 30) {
       if (plat::SecondsSince(LastRegenTime) >= 0.3) {

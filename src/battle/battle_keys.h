@@ -1,6 +1,6 @@
 // The battle window's keys: the key-down handler (the hero's moves, the hit
 // checks that follow every key, the pick-ups) and the key-press handler's
-// shot (Enter) and flight (D). The battle window forwards its OnKeyDown and
+// shot (Enter) and fleeing (D). The battle window forwards its OnKeyDown and
 // OnKeyPress to BattleKeyDown and BattleKeyPress (battle_phases.h):
 //  - BattleKeyDown: arrows move the hero (5 pixels, 10 with exactly Shift),
 //    then every key runs the hit checks and the pick-ups; ignored while the

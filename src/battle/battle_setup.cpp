@@ -1,7 +1,7 @@
 #include "battle/battle_setup.h"
 
-#include "battle/hero_stats.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "battle/enemy_tables.h"
-#include "battle/level_table.h"
 #include "platform/vb.h"
+#include "state/level_table.h"
 
 namespace game {
 
@@ -76,7 +76,7 @@ void SetUpEnemiesIn(State& st, const RandomSource& random) {
 // `hero` holds the hero's attack, defence and maximum hit points.
 template <class State>
 void SetUpBossIn(State& st, const HeroBasis& hero, const RandomSource& random) {
-  const BossRow* row = Boss(st.BossNo);
+  const BossRow* row = BossRowOf(st.BossNo);
   if (row == nullptr) return;
   const BossStatistics stats = BossStats(st.BossNo, st.QuizPower, hero);
   for (;;) {

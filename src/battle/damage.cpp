@@ -2,11 +2,12 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "frame/sound_module.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -16,7 +17,7 @@ constexpr uint8_t kFireBullet = 8;
 // The water spirit (boss 1) cannot fall to ordinary hits: it stays alive,
 // dying at -1 hit points, until the blue sword finishes it.
 bool WaterSpiritDying(int tb) {
-  return G.BossBattle == kTrue && G.BossNo == 1 && G.EnemyHp[tb] < 1;
+  return IsSet(G.BossBattle) && G.BossNo == Boss::WaterSpirit && G.EnemyHp[tb] < 1;
 }
 
 }  // namespace
@@ -66,13 +67,13 @@ void DamageAtaeru(uint8_t tb, int16_t dmg) {
 void ItemMotteruka(int tb) {
   const int roll = static_cast<int>(plat::Int(19.99999 * plat::Rnd()));
   int drop = NoDrop;
-  if (G.BossBattle != kTrue) {
+  if (!IsSet(G.BossBattle)) {
     const int kind = G.EnemyKind[tb];
     if (kind >= 1 && kind <= 13 && roll == 9) {
       const int m = kind == 2 ? 1 : 0;
       drop = static_cast<int>(plat::Int((m + 0.99999) * plat::Rnd()));
     }
-  } else if (G.BossNo == 0) {
+  } else if (G.BossNo == Boss::WillOWisp) {
     drop = kFireBullet;
   }
   if (drop < NoDrop) {
@@ -85,7 +86,7 @@ void ItemMotteruka(int tb) {
 
 void Zenmetusitaka() {
   for (int i = 0; i < G.EnemyCount && i < 10; ++i)
-    if (G.EnemyAlive[i] == kTrue) return;
+    if (IsSet(G.EnemyAlive[i])) return;
   BattleEndSequence(BattleEnd::Victory);
 }
 

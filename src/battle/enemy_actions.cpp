@@ -8,12 +8,13 @@
 #include "battle/battle_f.h"
 #include "battle/battle_geometry.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "frame/sound_module.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -33,14 +34,14 @@ struct Actor {
 
 Actor ActorOf(int slot) {
   Actor a;
-  if (G.BossBattle == kTrue) {
-    const BossRow* boss = Boss(G.BossNo);
+  if (IsSet(G.BossBattle)) {
+    const BossRow* boss = BossRowOf(G.BossNo);
     if (boss == nullptr) return a;
     a.moveDelay = boss->moveDelay;
     a.shoots = boss->shoots;
     a.attackDelay = boss->attackDelay;
     // The final boss shoots with its own attack.
-    a.shotPower = G.BossNo == 5 ? G.EnemyAttack[0] : boss->shotPower;
+    a.shotPower = G.BossNo == Boss::Groith ? G.EnemyAttack[0] : boss->shotPower;
     a.shotInterval = boss->shotInterval;
     return a;
   }
@@ -74,7 +75,7 @@ void Fire(int i, int dir, const Actor& a) {
 }
 
 bool EnemyTouchesHero(int i) {
-  return G.EnemyAlive[i] == kTrue &&
+  return IsSet(G.EnemyAlive[i]) &&
          HeroBoxOverlaps(G.HeroX, G.HeroY, G.EnemyX[i], G.EnemyY[i], kSpriteSize, kSpriteSize);
 }
 
@@ -150,7 +151,7 @@ void EnemyPhase() {
     G.EnemyMoveTick[i] = plat::CheckedInt16(G.EnemyMoveTick[i] + 1);
     if (a.shoots) G.EnemyAttackTick[i] = plat::CheckedInt16(G.EnemyAttackTick[i] + 1);
     if (G.EnemyMoveTick[i] == a.moveDelay) {
-      if (G.EnemyAlive[i] == kTrue) {
+      if (IsSet(G.EnemyAlive[i])) {
         const Step s = ChaseStep(G.EnemyX[i], G.EnemyY[i], G.HeroX, G.HeroY, plat::Rnd());
         G.EnemyX[i] = plat::CheckedInt16(G.EnemyX[i] + s.dx);
         G.EnemyY[i] = plat::CheckedInt16(G.EnemyY[i] + s.dy);
@@ -159,7 +160,7 @@ void EnemyPhase() {
     }
     if (a.shoots && G.EnemyAttackTick[i] == a.attackDelay) {
       const int dir = AimDirection(G.EnemyX[i], G.EnemyY[i], G.HeroX, G.HeroY, plat::Rnd());
-      if (G.EnemyAlive[i] == kTrue) Fire(i, dir, a);
+      if (IsSet(G.EnemyAlive[i])) Fire(i, dir, a);
       G.EnemyAttackTick[i] = 0;
     }
   }
@@ -223,7 +224,7 @@ void HeroHit(int attack) {
 }
 
 void DiamondAura() {
-  if (G.BossBattle != kTrue || G.BossNo != 4 || G.EnemyHpMax[0] <= 0) return;
+  if (!IsSet(G.BossBattle) || G.BossNo != Boss::CursedDiamond || G.EnemyHpMax[0] <= 0) return;
   const double dx = G.HeroX - G.EnemyX[0], dy = G.HeroY - G.EnemyY[0];
   const double reach =
       plat::Int(static_cast<double>(G.EnemyHp[0]) * 300 / G.EnemyHpMax[0]) + 20;

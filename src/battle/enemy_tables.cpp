@@ -56,14 +56,14 @@ int EnemyMoveDelay(int kind) {
   return kExtraMoveDelays[kind - kEnemyKindCount - 1];
 }
 
-const BossRow* Boss(int bossNo) {
+const BossRow* BossRowOf(int bossNo) {
   if (bossNo < 0 || bossNo >= kBossCount) return nullptr;
   return &BossTable[bossNo];
 }
 
 BossStatistics BossStats(int bossNo, int quizPower, const HeroBasis& hero) {
   BossStatistics s;
-  const BossRow* row = Boss(bossNo);
+  const BossRow* row = BossRowOf(bossNo);
   if (row == nullptr) return s;
   s.hp = row->hp;
   s.attack = row->attack;

@@ -65,7 +65,7 @@ inline constexpr int kBossCount = 6;
 extern const BossRow BossTable[kBossCount];
 
 // Bosses 0 to 5; nullptr for any other number.
-const BossRow* Boss(int bossNo);
+const BossRow* BossRowOf(int bossNo);
 
 // The hero's statistics that the final boss is made from.
 struct HeroBasis {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "frame/music_player.h"
 #include "frame/shutdown.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/surface.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -30,17 +30,20 @@ void PrintCentred(plat::Surface& s, const std::string& text) {
   s.Print(text);
 }
 
+// Set once the sequence has started: it runs once, however it is reached.
+bool g_gameOverRunning = false;
+
 }  // namespace
 
+void ResetGameOverSequence() { g_gameOverRunning = false; }
+
 void GameOverSequence() {
-  // Runs once, however it is reached.
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (g_gameOverRunning) return;
+  g_gameOverRunning = true;
   // The sequence ends the program; a run that goes on (the tests') may meet
   // another game over.
   struct Done {
-    ~Done() { running = false; }
+    ~Done() { g_gameOverRunning = false; }
   } done;
   G.InputLocked = kTrue;
   // Shown as "0"; the store starts no second sequence for this write.

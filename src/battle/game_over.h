@@ -6,4 +6,7 @@ namespace game {
 
 void GameOverSequence();
 
+// Forgets that the sequence ran (program state reset).
+void ResetGameOverSequence();
+
 }  // namespace game

@@ -6,13 +6,14 @@
 #include "battle/battle_geometry.h"
 #include "battle/enemy_actions.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "frame/music_player.h"
 #include "frame/sound_module.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ constexpr int kDropSlots = 10;
 float LastFireKeyTime = 0;
 
 void BattleKeyDown(int keyCode, int shift) {
-  if (G.HeroState == 2 || G.InputLocked == kTrue || G.GameOver == kTrue) return;
+  if (G.HeroState == 2 || IsSet(G.InputLocked) || IsSet(G.GameOver)) return;
   const int step = shift == plat::kShiftMask ? 10 : 5;
   int x = G.HeroX, y = G.HeroY;
   uint8_t facing = 0;
@@ -49,12 +50,12 @@ void BattleKeyDown(int keyCode, int shift) {
 }
 
 void BattleKeyPress(int ch) {
-  if (G.GameOver == kTrue) return;
-  if (G.InputLocked == kTrue) return;
+  if (IsSet(G.GameOver)) return;
+  if (IsSet(G.InputLocked)) return;
   if (ch == plat::key::Enter) {
     FireShot();
   } else if (ch == 'D' || ch == 'd') {
-    BattleEndSequence(BattleEnd::Flight);
+    BattleEndSequence(BattleEnd::Flee);
   }
 }
 

@@ -5,9 +5,10 @@
 #include "battle/battle_f.h"
 #include "battle/battle_geometry.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -64,7 +65,7 @@ void HeroShotPhase() {
   }
   for (int q = 0; q < slots; ++q) {
     for (int e = 0; e < std::min<int>(G.EnemyCount, 10) && G.ShotDir[q] != 0; ++e) {
-      if (G.EnemyAlive[e] != kTrue || !ShotOnEnemy(q, e)) continue;
+      if (!IsSet(G.EnemyAlive[e]) || !ShotOnEnemy(q, e)) continue;
       const double lv = static_cast<double>(stats.Value(Stat::Lv));
       double damage;
       if (static_cast<int>(plat::Int(100.99999 * plat::Rnd())) != 0) {

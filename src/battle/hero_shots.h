@@ -1,5 +1,5 @@
 // The hero's shots in the battle loop (HeroShotPhase, battle_phases.h):
-// flight and range, hits on enemies with the critical roll, obstacles.
+// travel and range, hits on enemies with the critical roll, obstacles.
 #pragma once
 
 #include "battle/battle_phases.h"

@@ -4,14 +4,14 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
-#include "battle/level_table.h"
 #include "frame/music_player.h"
 #include "magic/magic_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/level_table.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "battle/stats_wiring.h"
 
 #include "battle/game_over.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 
 namespace game {
 

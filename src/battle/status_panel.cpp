@@ -5,10 +5,10 @@
 #include <string>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "platform/clock.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {

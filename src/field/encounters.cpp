@@ -11,6 +11,7 @@
 #include "platform/present.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/ids.h"
 
 namespace game {
 namespace {
@@ -142,7 +143,7 @@ void BattleStartSequence(BattleStarter starter, plat::Form& fieldWindow, plat::S
   const int fw = battle.Main.surface.Width(), fh = battle.Main.surface.Height();
   G.HeroX = static_cast<int16_t>(plat::Int(fw / 2.0 - 20));
   G.HeroY = static_cast<int16_t>(plat::Int(fh / 2.0 - 20));
-  if (starter == BattleStarter::DungeonBoss && G.BossNo == 4) G.HeroY = static_cast<int16_t>(fh - 40);
+  if (starter == BattleStarter::DungeonBoss && G.BossNo == Boss::CursedDiamond) G.HeroY = static_cast<int16_t>(fh - 40);
 
   if (random) {
     const double spread = starter == BattleStarter::World ? 6.99999 : 4.99999;

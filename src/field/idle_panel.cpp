@@ -1,6 +1,6 @@
 #include "field/idle_panel.h"
 
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 
 namespace game {
 

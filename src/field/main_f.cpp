@@ -2,7 +2,6 @@
 
 #include "assets/pictures.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
 #include "field/enter_dungeon.h"
@@ -14,13 +13,16 @@
 #include "frame/fenu_load.h"
 #include "frame/fenu_save.h"
 #include "frame/music_player.h"
+#include "frame/play_clock.h"
+#include "frame/prologue.h"
 #include "frame/save_files.h"
-#include "frame/start.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
 #include "state/scenes.h"
 
 namespace game {
@@ -135,7 +137,7 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
   }
   plat::Pump();
   if (G.WorldPos == kWorldUltimateSpellCell) {
-    G.MagicLearned[20] = kTrue;
+    G.MagicLearned[Spell::Ultimate] = kFlagSet;
     PlayMusic(G.MusicLearned, 0);
     plat::Wait(2);
     PlayMusic(G.MusicMap, 1);
@@ -216,6 +218,23 @@ MainFWindow& MainF() {
 void StartNewGame() {
   WireHeroStatsRules();
   MainF().NewGameSteps(true);
+}
+
+// The patches come after the world map has been shown, as in a new game: the
+// view drawn on showing is the map before them.
+void ResumeAfterLoad() {
+  FenuLoad().Unload();
+  ReadWorldMap();
+  // A position the hero cannot stand on (a record of zeros puts him in the
+  // sea) loads at the start cell, like one outside the map.
+  if (!WorldCellStandable(G.WorldPos, true)) G.WorldPos = static_cast<int16_t>(kWorldStartCell);
+  PlayMusic(G.MusicMap, 1);
+  BattleF().EnsureLoaded();
+  TimeF().EnsureLoaded();
+  ShowScene(Scene::WorldMap);
+  G.LoadingGame = 0;
+  for (uint8_t& d : G.DropItem) d = NoDrop;
+  ApplyWorldPatches(true);
 }
 
 }  // namespace game

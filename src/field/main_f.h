@@ -48,9 +48,15 @@ class MainFWindow : public plat::Form {
 
 MainFWindow& MainF();
 
-// A new game on the world map (also called by the prologue when the player
-// declined loading a save).
+// A new game on the world map (also run by the prologue, through the hook
+// Hook::StartNewGame, when the player declined loading a save).
 void StartNewGame();
+
+// Back to the world map after a load (the load window runs it through the
+// hook Hook::ResumeAfterLoad): FenuLoad unloaded, the world map read afresh,
+// its music, BattleF and TimeF loaded, MainF shown, LoadingGame cleared, no
+// drops left, then the towns and opened entrances patched in.
+void ResumeAfterLoad();
 
 // The window's encounter step after every world step, MapEncounterStep, is
 // declared with the battle starts in field/encounters.h and defined here.

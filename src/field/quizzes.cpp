@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "field/dang_f.h"
 #include "field/world_map.h"
 #include "platform/vb.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "assets/pictures.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/slot_machine.h"

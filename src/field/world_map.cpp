@@ -2,6 +2,7 @@
 
 #include "field/map_file.h"
 #include "state/game_state.h"
+#include "state/ids.h"
 
 namespace game {
 
@@ -29,13 +30,13 @@ struct WorldPatch {
 };
 constexpr WorldPatch kWorldPatches[] = {
     {kFirstTownCell, '6', -1},      {kDesertTownCell, '8', -1},
-    {kDesertSouthEastCell, '7', 1}, {kFarEastTownCell, '6', -1},
-    {kMagmaCell, '7', 6},
+    {kDesertSouthEastCell, '7', StoryFlag::KingQuestAccepted}, {kFarEastTownCell, '6', -1},
+    {kMagmaCell, '7', StoryFlag::HolyStatueFound},
 };
 
 bool PatchApplies(const WorldPatch& p, bool withEntrances) {
   if (p.storyFlag < 0) return true;
-  return withEntrances && G.StoryFlags[p.storyFlag] != 0;
+  return withEntrances && IsSet(G.StoryFlags[p.storyFlag]);
 }
 
 }  // namespace

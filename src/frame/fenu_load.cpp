@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "battle/battle_f.h"
-#include "battle/hero_stats.h"
-#include "field/main_f.h"
-#include "field/world_map.h"
-#include "frame/music_player.h"
 #include "frame/save_files.h"
-#include "frame/time_f.h"
 #include "platform/msgbox.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/hooks.h"
+#include "state/saved_fields.h"
+#include "state/scenes.h"
 
 namespace game {
 namespace {
@@ -45,7 +43,7 @@ plat::Button* FenuLoadWindow::SlotButton(int slot) {
 void FenuLoadWindow::OnLoad() { CentreOnScreen(); }
 
 // The battle window holds the statistics a load writes.
-void FenuLoadWindow::OnActivate() { BattleF().EnsureLoaded(); }
+void FenuLoadWindow::OnActivate() { SceneWindow(Scene::Battle).EnsureLoaded(); }
 
 // A record file that cannot be read whole is refused like an empty slot:
 // nothing of it is applied and the window stays open.
@@ -64,7 +62,7 @@ void FenuLoadWindow::LoadClick(int slot) {
     return;
   }
   ApplySaveRecord(slot);
-  ResumeAfterLoad();
+  RunHook(Hook::ResumeAfterLoad);
 }
 
 FenuLoadWindow& FenuLoad() {
@@ -83,49 +81,10 @@ void ShowLoadScreen() {
 void ApplySaveRecord(int slot) {
   if (slot < 1 || slot > kSaveSlotCount) return;
   const SaveRecord& r = G.SaveSlots[slot];
-  G.PlaySeconds = r.PlaySeconds;
-  G.WorldViewA = r.WorldViewA;
-  G.WorldViewB = r.WorldViewB;
-  G.WorldPos = r.WorldPos;
-  G.WorldFacing = r.WorldFacing;
-  G.EncounterSteps = r.EncounterSteps;
-  G.EnemyLevel = static_cast<uint8_t>(r.EnemyLevel);
-  G.BattleCount = r.BattleCount;
-  G.MaxShots = static_cast<uint8_t>(r.MaxShots);
-  // Each maximum before its value, so no clamp cuts a loaded value to the
-  // maximum of the game that was running; Sc runs no level-up while
-  // LoadingGame is set.
+  VisitSavedMembers(G, r, [](auto& member, const auto& field) { CopySaved(member, field); });
+  // Sc runs no level-up while LoadingGame is set.
   HeroStats& s = Stats();
-  s.SetValue(Stat::HpM, r.HpM);
-  s.SetValue(Stat::Hp, r.Hp);
-  s.SetValue(Stat::MpM, r.MpM);
-  s.SetValue(Stat::Mp, r.Mp);
-  s.SetValue(Stat::ScM, r.ScM);
-  s.SetValue(Stat::Sc, r.Sc);
-  s.SetValue(Stat::Lv, r.Lv);
-  s.SetValue(Stat::Kou, r.Kou);
-  s.SetValue(Stat::Bou, r.Bou);
-  std::copy(std::begin(r.ItemCount), std::end(r.ItemCount), G.ItemCount);
-  std::copy(std::begin(r.MagicLearned), std::end(r.MagicLearned), G.MagicLearned);
-  std::copy(std::begin(r.TreasureTaken), std::end(r.TreasureTaken), G.TreasureTaken);
-  std::copy(std::begin(r.StoryFlags), std::end(r.StoryFlags), G.StoryFlags);
-}
-
-// The patches come after the world map has been shown, as in a new game: the
-// view drawn on showing is the map before them.
-void ResumeAfterLoad() {
-  FenuLoad().Unload();
-  ReadWorldMap();
-  // A position the hero cannot stand on (a record of zeros puts him in the
-  // sea) loads at the start cell, like one outside the map.
-  if (!WorldCellStandable(G.WorldPos, true)) G.WorldPos = static_cast<int16_t>(kWorldStartCell);
-  PlayMusic(G.MusicMap, 1);
-  BattleF().EnsureLoaded();
-  TimeF().EnsureLoaded();
-  MainF().Show();
-  G.LoadingGame = 0;
-  for (uint8_t& d : G.DropItem) d = NoDrop;
-  ApplyWorldPatches(true);
+  for (const SavedStat& st : kSavedStats) s.SetValue(st.stat, r.*st.field);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The load window `FenuLoad`: three slot buttons, no cancel. A slot button
 // tests its slot by the summary file, asks, reads the record file and puts
 // the saved game back (ApplySaveRecord), then returns to the world map
-// (ResumeAfterLoad). The window stays open until a load has completed.
+// through the start-up hook Hook::ResumeAfterLoad (state/hooks.h), which the
+// world map sets. The window stays open until a load has completed.
 #pragma once
 
 #include "platform/forms.h"
@@ -35,11 +36,6 @@ void ShowLoadScreen();
 // maximum before its value, with LoadingGame expected at -1 so that the
 // experience runs no level-up.
 void ApplySaveRecord(int slot);
-
-// Back to the world map after a load: FenuLoad unloaded, the world map read
-// afresh, its music, BattleF and TimeF loaded, MainF shown, LoadingGame
-// cleared, no drops left, then the towns and opened entrances patched in.
-void ResumeAfterLoad();
 
 // Shown for an empty slot, and for a record file that cannot be read whole.
 inline constexpr const char* kNoDataText = "データがありません。";

@@ -5,9 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "battle/hero_stats.h"
-#include "battle/level_table.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/level_table.h"
+#include "state/saved_fields.h"
 
 namespace game {
 namespace {
@@ -130,31 +131,9 @@ void FillSaveRecord(int slot) {
   if (!ValidSlot(slot)) return;
   SaveRecord& r = G.SaveSlots[slot];
   r.Note.clear();
-  r.PlaySeconds = G.PlaySeconds;
-  r.WorldViewA = G.WorldViewA;
-  r.WorldViewB = G.WorldViewB;
-  r.WorldPos = G.WorldPos;
-  r.WorldFacing = G.WorldFacing;
-  r.EncounterSteps = G.EncounterSteps;
-  r.EnemyLevel = G.EnemyLevel;
-  r.BattleCount = G.BattleCount;
-  r.MaxShots = G.MaxShots;
+  VisitSavedMembers(G, r, [](const auto& member, auto& field) { CopySaved(field, member); });
   const HeroStats& s = Stats();
-  r.Hp = StatForSave(s.Value(Stat::Hp));
-  r.HpM = StatForSave(s.Value(Stat::HpM));
-  r.Mp = StatForSave(s.Value(Stat::Mp));
-  r.MpM = StatForSave(s.Value(Stat::MpM));
-  r.Sc = StatForSave(s.Value(Stat::Sc));
-  r.ScM = StatForSave(s.Value(Stat::ScM));
-  r.Lv = StatForSave(s.Value(Stat::Lv));
-  r.Kou = StatForSave(s.Value(Stat::Kou));
-  r.Bou = StatForSave(s.Value(Stat::Bou));
-  std::copy(std::begin(G.ItemCount), std::end(G.ItemCount), r.ItemCount);
-  std::copy(std::begin(G.MagicLearned), std::end(G.MagicLearned),
-            r.MagicLearned);
-  std::copy(std::begin(G.TreasureTaken), std::end(G.TreasureTaken),
-            r.TreasureTaken);
-  std::copy(std::begin(G.StoryFlags), std::end(G.StoryFlags), r.StoryFlags);
+  for (const SavedStat& st : kSavedStats) r.*st.field = StatForSave(s.Value(st.stat));
 }
 
 bool WriteSaveRecordFile(int slot) {

@@ -1,6 +1,6 @@
 #include "frame/shutdown.h"
 
-#include "frame/jingle.h"
+#include "frame/start_up.h"
 #include "platform/vb.h"
 
 namespace game {

@@ -1,14 +1,14 @@
 #include "frame/title.h"
 
 #include "assets/pictures.h"
-#include "field/main_f.h"
 #include "frame/music_player.h"
+#include "frame/prologue.h"
 #include "frame/save_files.h"
-#include "frame/start.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/scenes.h"
 
 namespace game {
 
@@ -92,7 +92,7 @@ void TitleWindow::OnKeyPress(int ch) {
   SkipRequested = kTrue;
   Unload();
   if (MarkerSaysSaveExists()) {
-    MainF().Load();  // its load asks whether to load the save
+    LoadScene(Scene::WorldMap);  // its load asks whether to load the save
   } else {
     Start().Load();
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "battle/magic_calls.h"
 #include "magic/item_table.h"
 #include "state/game_state.h"

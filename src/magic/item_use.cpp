@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "battle/magic_calls.h"
 #include "frame/music_player.h"
 #include "magic/item_table.h"

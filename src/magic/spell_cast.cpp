@@ -2,7 +2,7 @@
 #include <string>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "battle/magic_calls.h"
 #include "magic/magic_table.h"
 #include "magic/magic_use.h"

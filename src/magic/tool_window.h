@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "platform/forms.h"
 #include "state/scenes.h"
 

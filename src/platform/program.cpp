@@ -5,6 +5,7 @@
 
 #include "platform/demo.h"
 #include "platform/events.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/vb.h"
 
@@ -37,6 +38,18 @@ int RunProgram() {
     }
     return 1;
   }
+}
+
+void ResetPlatformState() {
+  ResetDesktop();
+  ResetEvents();
+  ClearMsgLog();
+  SetMsgResponder(nullptr);
+  SetStepHook(nullptr);
+  SetHelpHook(nullptr);
+  SetCloseHook(nullptr);
+  SetProgramEntry(nullptr);
+  ResetRandomGenerator();
 }
 
 }  // namespace plat

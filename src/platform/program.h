@@ -16,4 +16,10 @@ std::function<void()> ProgramEntry();
 // message box.
 int RunProgram();
 
+// The platform's side of a fresh program: every window unloaded, the event
+// queue and presentation, the message boxes and their responder, the step,
+// help and close hooks, the program entry and the random generator as at
+// start. The backend, the audio backend and the program folder stay.
+void ResetPlatformState();
+
 }  // namespace plat

@@ -15,7 +15,8 @@ std::string ErrorText(int number) {
   }
 }
 
-uint32_t g_state = 0x50000u;
+constexpr uint32_t kStartState = 0x50000u;
+uint32_t g_state = kStartState;
 std::function<double()> g_source;
 }  // namespace
 
@@ -54,5 +55,10 @@ double Rnd() {
 }
 
 void SetRandomSource(std::function<double()> source) { g_source = std::move(source); }
+
+void ResetRandomGenerator() {
+  g_state = kStartState;
+  g_source = nullptr;
+}
 
 }  // namespace plat

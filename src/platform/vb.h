@@ -47,5 +47,7 @@ double Int(double v);             // floor
 void Randomize(double seed);
 double Rnd();
 void SetRandomSource(std::function<double()> source);  // empty: the built-in generator
+// The built-in generator back to its state at program start, and no source.
+void ResetRandomGenerator();
 
 }  // namespace plat

@@ -51,6 +51,8 @@ plat::Form& SceneWindow(Scene s) {
   return *f;
 }
 
+void LoadScene(Scene s) { SceneWindow(s).Load(); }
+
 void ShowScene(Scene s) {
   plat::Form& f = SceneWindow(s);
   if (IsFieldScene(s)) Reg().beneath = s;

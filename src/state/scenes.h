@@ -32,6 +32,10 @@ bool SceneRegistered(Scene s);
 // The registered window of a scene; throws std::logic_error when none is.
 plat::Form& SceneWindow(Scene s);
 
+// Loads the scene's window without showing it: its own load decides what is
+// shown (the world map's first load asks whether to load a save, or starts a
+// new game). A window already loaded is left as it is.
+void LoadScene(Scene s);
 // Shows the scene's window (loading it when needed). Showing a field scene
 // also makes it the field scene beneath later battles and tool windows.
 void ShowScene(Scene s);

@@ -4,14 +4,15 @@
 
 #include "battle/battle_keys.h"
 #include "fight_fixture.h"
+#include "state/scenes.h"
 
 namespace game::testing {
 namespace {
 
-// A scene window the battle returns to.
-class Scene : public plat::Form {
+// A stand-in for the town and dungeon windows the battle returns to.
+class SceneStandIn : public plat::Form {
  public:
-  explicit Scene(const char* name) : Form(name, 400, 400, plat::FrameStyle::FixedDialog, name) {}
+  explicit SceneStandIn(const char* name) : Form(name, 400, 400, plat::FrameStyle::FixedDialog, name) {}
 };
 
 class BattleEnds : public BattleTest {
@@ -21,6 +22,8 @@ class BattleEnds : public BattleTest {
     G.EnemyAiOn = G.HeroShotsOn = G.EnemyShotsOn = 255;
     BattleF().Timer1.SetEnabled(true);
     LoadWorldMap();
+    RegisterScene(Scene::Town, matiF_);
+    RegisterScene(Scene::Dungeon, dangF_);
   }
   static void ExpectClearedAndLeft() {
     for (int s = 0; s < 50; ++s) {
@@ -41,7 +44,7 @@ class BattleEnds : public BattleTest {
     EXPECT_EQ(G.InputLocked, kTrue);
   }
   MainFWindow& mainF_ = MainF();
-  Scene matiF_{"MatiF"}, dangF_{"DangF"};
+  SceneStandIn matiF_{"MatiF"}, dangF_{"DangF"};
 };
 
 TEST_F(BattleEnds, TheLastDefeatCollectsTheDropsAndReturnsToTheWorldMap) {
@@ -118,7 +121,7 @@ TEST_F(BattleEnds, TheReturnGoesToTheSceneTheBattleCameFrom) {
   }
 }
 
-TEST_F(BattleEnds, NoFlightFromABoss) {
+TEST_F(BattleEnds, NoFleeingFromABoss) {
   G.BossBattle = kTrue;
   Enemy(0, 0, 100, 100);
   BattleKeyPress('d');
@@ -128,7 +131,7 @@ TEST_F(BattleEnds, NoFlightFromABoss) {
   EXPECT_TRUE(BattleF().Visible());
 }
 
-TEST_F(BattleEnds, AFailedFlightLocksTheKeysForThreeSeconds) {
+TEST_F(BattleEnds, AFailedFleeLocksTheKeysForThreeSeconds) {
   Enemy(0, 1, 100, 100);
   random_.Queue({0.4});
   BattleKeyPress('D');
@@ -144,7 +147,7 @@ TEST_F(BattleEnds, AFailedFlightLocksTheKeysForThreeSeconds) {
   EXPECT_TRUE(BattleF().Visible());
 }
 
-TEST_F(BattleEnds, ASuccessfulFlightLosesTheDropsAndReturns) {
+TEST_F(BattleEnds, ASuccessfulFleeLosesTheDropsAndReturns) {
   Enemy(0, 1, 100, 100);
   G.DropItem[1] = 0;
   G.EnemyShotDir[9] = 2;

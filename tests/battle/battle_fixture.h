@@ -12,12 +12,13 @@
 #include "../platform/fixture.h"
 #include "battle/battle_f.h"
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/headless/audio_log.h"
 #include "platform/vb.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace battle_test {
 
@@ -49,21 +50,19 @@ class BattleDesk : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
+    program_.SetUp();
     Fresh();
   }
   void TearDown() override {
-    plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(nullptr);
+    program_.TearDown();
     Headless::TearDown();
   }
   // Everything back to program start, with the battle window loaded hidden
   // over a plain background.
   void Fresh() {
-    plat::ResetDesktop();
-    plat::ResetEvents();
-    plat::SetStepHook(nullptr);
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
+    ResetProgramState();
+    RegisterGameScenes();
     plat::InstallAudioBackend(&audio);
     randoms.clear();
     plat::SetRandomSource([this] {
@@ -90,6 +89,7 @@ class BattleDesk : public plat_test::Headless {
   // The shown field.
   plat::Color At(int x, int y) const { return game::BattleF().Main.surface.Pixel(x, y); }
 
+  program_test::FreshProgram program_;
   plat::headless::AudioLog audio;
   std::deque<double> randoms;  // numbers the generator gives next
   std::function<double()> fallback;  // then these (none: 0.5 each)

@@ -161,7 +161,7 @@ TEST_F(BattleLoop, EachSwitchGatesItsPhaseAndStopHoldsOnlyTheEnemies) {
       {"enemies off", 0, 255, 255, 0, false, true, true},
       {"hero shots off", 255, 0, 255, 0, true, false, true},
       {"enemy shots off", 255, 255, 0, 0, true, true, false},
-      {"Stop", 255, 255, 255, 1, false, true, true},  // shots in flight keep moving
+      {"Stop", 255, 255, 255, 1, false, true, true},  // shots on their way keep moving
   };
   ShowBattle();
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/hero_stats.h"
 #include "battle_fixture.h"
+#include "state/hero_stats.h"
 
 namespace {
 

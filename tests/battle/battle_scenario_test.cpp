@@ -100,10 +100,10 @@ TEST_F(BattleScenario, AnEnemyOnTheHeroHitsOncePerSecondAtMost) {
   EXPECT_EQ(Plays(G.SndHeroHurt), static_cast<int>(hits.size()));
 }
 
-TEST_F(BattleScenario, AFailedFlightLocksTheKeysALittleOverThreeSeconds) {
+TEST_F(BattleScenario, AFailedFleeLocksTheKeysALittleOverThreeSeconds) {
   G.EnemyAiOn = 0;  // the enemy stands by
   Enemy(0, 1, 20, 20);
-  random_.fallback = 0.4;  // the flight fails
+  random_.fallback = 0.4;  // fleeing fails
   const double start = NowMs();
   Key(start + 10, 'D');
   for (int i = 0; i < 40; ++i) Key(start + 2900 + 10.0 * i, plat::key::Right);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "battle/enemy_tables.h"
-#include "battle/hero_stats.h"
 #include "battle/random_sequence.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -92,10 +92,10 @@ TEST(EnemyTables, BossStatistics) {
     EXPECT_EQ(s.attack, c.attack) << c.boss << "/" << c.quiz;
     EXPECT_EQ(s.shotPower, c.shot) << c.boss;
   }
-  EXPECT_STREQ(Boss(3)->name, "地走りトカゲ");
-  EXPECT_STREQ(Boss(5)->name, "グロイス");
-  EXPECT_EQ(Boss(1)->experience, 450);
-  EXPECT_EQ(Boss(6), nullptr);
+  EXPECT_STREQ(BossRowOf(3)->name, "地走りトカゲ");
+  EXPECT_STREQ(BossRowOf(5)->name, "グロイス");
+  EXPECT_EQ(BossRowOf(1)->experience, 450);
+  EXPECT_EQ(BossRowOf(6), nullptr);
 }
 
 TEST(BattleSetUp, EnemyKindWindow) {

@@ -17,8 +17,6 @@
 #include "../platform/fixture.h"
 #include "battle/battle_f.h"
 #include "battle/battle_keys.h"
-#include "battle/hero_stats.h"
-#include "battle/level_table.h"
 #include "battle/level_up.h"
 #include "field/main_f.h"
 #include "platform/audio.h"
@@ -30,7 +28,10 @@
 #include "platform/headless/headless.h"
 #include "platform/msgbox.h"
 #include "platform/vb.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/level_table.h"
 
 namespace game::testing {
 
@@ -61,9 +62,9 @@ class BattleTest : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
+    program_.SetUp();
     plat::InstallAudioBackend(&audio_);
     plat::SetRandomSource([this] { return random_.Next(); });
-    G = GameState{};
     G.MusicBattle = "battle.mid";
     G.MusicItem = "item.mid";
     G.MusicVictory = "victory.mid";
@@ -79,13 +80,11 @@ class BattleTest : public plat_test::Headless {
     G.SndShot = 12;
     G.SndEnemyHit = 13;
     G.MaxShots = 1;
-    LastFireKeyTime = 0;
     G.HeroFacing = 1;
     G.HeroX = 188;  // the battle's start
     G.HeroY = 204;
     G.HeroState = 1;
     for (uint8_t& d : G.DropItem) d = NoDrop;
-    Stats() = HeroStats{};
     SetHero(Hero{});
     WireLevelUp();
     BattleF().Show();
@@ -94,28 +93,15 @@ class BattleTest : public plat_test::Headless {
     audio_.ClearLog();
   }
   void TearDown() override {
-    if (!folder_.empty()) {
-      plat::files::SetProgramFolder(oldFolder_);
-      std::filesystem::remove_all(folder_);
-    }
-    Stats() = HeroStats{};
-    plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(nullptr);
-    plat::SetStepHook(nullptr);
+    program_.TearDown();
     Headless::TearDown();
-    G = GameState{};
   }
 
-  // The world map window loaded the way a new game loads it (in a program
-  // folder of the test's own, over an empty map), then hidden again with the
+  // The world map window loaded the way a new game loads it (in the test's
+  // own program folder, over an empty map), then hidden again with the
   // battle's state as the test set it.
   void LoadWorldMap() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("parvelin-fight-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    oldFolder_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(folder_.string());
     const GameState before = G;
     MainF().Load();
     MainF().Hide();
@@ -181,8 +167,7 @@ class BattleTest : public plat_test::Headless {
 
   plat::headless::AudioLog audio_;
   Randoms random_;
-  std::filesystem::path folder_;
-  std::string oldFolder_;
+  program_test::FreshProgram program_;
 };
 
 }  // namespace game::testing

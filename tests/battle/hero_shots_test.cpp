@@ -25,7 +25,7 @@ class HeroShots : public BattleTest {
     G.ShotAge[q] = 0;
   }
   // Phases until the slot is free; the number of phases it took.
-  static int FlightSteps(int q) {
+  static int TravelSteps(int q) {
     int steps = 0;
     while (G.ShotDir[q] != 0 && steps < 1000) {
       HeroShotPhase();
@@ -51,7 +51,7 @@ TEST_F(HeroShots, AShotFliesItsRangeOrUntilItLeavesTheField) {
   for (const Case& c : cases) {
     SetHero(Hero{.lv = c.lv});
     Shot(0, c.dir, c.x, c.y);
-    EXPECT_EQ(FlightSteps(0), c.steps) << "level " << c.lv;
+    EXPECT_EQ(TravelSteps(0), c.steps) << "level " << c.lv;
     EXPECT_EQ(G.ShotAge[0], 0);
     EXPECT_EQ(G.ShotX[0], c.endX) << "level " << c.lv;
     EXPECT_EQ(G.ShotY[0], c.endY) << "level " << c.lv;

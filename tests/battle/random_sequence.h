@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/level_table.h"
+#include "state/level_table.h"
 
 namespace game::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "field/dang_f.h"
 #include "field/enter_dungeon.h"
 #include "field/field_views.h"

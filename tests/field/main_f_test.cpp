@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "field/scene_view.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 #include "world_fixture.h"
 
 namespace {

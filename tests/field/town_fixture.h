@@ -11,7 +11,6 @@
 
 #include "../platform/fixture.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "field/main_f.h"
 #include "field/mati_f.h"
 #include "field/message_window.h"
@@ -21,7 +20,9 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 #include "state/ids.h"
 #include "state/scenes.h"
 
@@ -31,27 +32,16 @@ class TownFolder : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("parvelin_town_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    program_.SetUp();
+    dir_ = program_.Folder();
     for (const auto& e : std::filesystem::directory_iterator(PARVELIN_GAME_DIR))
-      if (e.path().extension() == ".mdt") std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
-    old_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
+      if (e.path().extension() == ".mdt") program_.CopyGameFile(e.path().filename().string());
     plat::InstallAudioBackend(&audio);
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
-    game::ResetLastMessageText();
     game::G.MusicMap = "Map.mid";
     game::G.MusicTown = "Town.mid";
     game::G.MusicPalace = "Palace.mid";
     game::G.MusicOther1 = "Other1.mid";
     game::G.MusicBoss2 = "Boss2.mid";
-    game::ResetScenes();
-    game::RegisterScene(game::Scene::WorldMap, game::MainF());
-    game::RegisterScene(game::Scene::Town, game::MatiF());
     // The world map stands loaded and shown, as after a new game.
     game::G.WorldMap = std::string(30000, '0');
     game::MainF().Show();
@@ -61,12 +51,8 @@ class TownFolder : public plat_test::Headless {
     game::MatiF().Unload();
     game::MainF().Unload();
     game::BattleF().Unload();
-    game::ResetScenes();
     plat::InstallAudioBackend(nullptr);
-    plat::files::SetProgramFolder(old_);
-    std::filesystem::remove_all(dir_);
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
+    program_.TearDown();
     Headless::TearDown();
   }
 
@@ -129,8 +115,8 @@ class TownFolder : public plat_test::Headless {
   static bool Talking() { return game::IsSet(game::G.Talking); }
 
   plat::headless::AudioLog audio;
+  program_test::FreshProgram program_;
   std::filesystem::path dir_;
-  std::string old_;
 };
 
 }  // namespace field_test

@@ -11,6 +11,7 @@
 #include "../platform/fixture.h"
 #include "field/world_map.h"
 #include "platform/files.h"
+#include "program_fixture.h"
 
 namespace field_test {
 
@@ -18,25 +19,19 @@ class WorldFolder : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("parvelin_world_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
+    program_.SetUp();
+    dir_ = program_.Folder();
   }
   void TearDown() override {
-    plat::files::SetProgramFolder(old_);
-    std::filesystem::remove_all(dir_);
+    program_.TearDown();
     Headless::TearDown();
   }
   // Grass everywhere unless set otherwise.
   static std::string Grass() { return std::string(game::kWorldWidth * game::kWorldHeight, '0'); }
   void PutWorld(const std::string& text) { ASSERT_TRUE(plat::files::WriteTaggedString(game::kWorldMapFile, text)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  program_test::FreshProgram program_;
   std::filesystem::path dir_;
-  std::string old_;
 };
 
 }  // namespace field_test

@@ -16,33 +16,23 @@
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/msgbox.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
 
 class AudioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("parvelin-audio-" + std::to_string(getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    oldFolder_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(folder_.string());
+    program_.SetUp();
+    folder_ = program_.Folder();
     plat::InstallAudioBackend(&log_);
-    game::G.MusicLoop = 0;
-    game::G.SoundHandle = game::G.SndHeroHurt = game::G.SndShot = game::G.SndEnemyHit = 0;
-    plat::ClearMsgLog();
     plat::SetMsgResponder([](const plat::MsgRecord&, plat::MsgAnswer& a) {
       a = plat::MsgAnswer::Ok;
       return true;
     });
   }
   void TearDown() override {
-    plat::SetMsgResponder(nullptr);
-    plat::ClearMsgLog();
     plat::InstallAudioBackend(nullptr);
-    plat::files::SetProgramFolder(oldFolder_);
-    std::filesystem::remove_all(folder_);
+    program_.TearDown();
   }
 
   // Writes a file of the program folder and gives its full path.
@@ -61,6 +51,6 @@ class AudioFixture : public ::testing::Test {
   int32_t& heroHurt_ = game::G.SndHeroHurt;
   int32_t& shot_ = game::G.SndShot;
   int32_t& enemyHit_ = game::G.SndEnemyHit;
+  program_test::FreshProgram program_;
   std::filesystem::path folder_;
-  std::string oldFolder_;
 };

@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "frame/end_f.h"
+#include "frame/bar.h"
 #include "frame/help.h"
-#include "frame/jingle.h"
+#include "frame/play_clock.h"
 #include "frame/shutdown.h"
-#include "frame/time_f.h"
+#include "frame/start_up.h"
 #include "frame_fixture.h"
 #include "platform/clock.h"
 #include "platform/vb.h"

@@ -21,6 +21,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/headless.h"
 #include "platform/msgbox.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
 
 namespace frame_test {
@@ -66,19 +67,9 @@ class TimedAudio final : public plat::AudioBackend {
 class FrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("parvelin-frame-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    oldFolder = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(folder.string());
+    program.SetUp();
+    folder = program.Folder();
     plat::InstallAudioBackend(&audio);
-    game::G.PlaySeconds = 0;
-    game::G.PlayTimeText.clear();
-    game::G.MusicLoop = 0;
-    game::G.SoundHandle = game::G.SndHeroHurt = game::G.SndShot = game::G.SndEnemyHit = 0;
-    game::SetHelpFile("");
     plat::SetHelpHook(game::ShowHelp);
   }
   void TearDown() override {
@@ -87,18 +78,11 @@ class FrameFixture : public ::testing::Test {
       plat::ResetEvents();
       plat::SetBackend(nullptr);
     }
-    plat::SetHelpHook(nullptr);
-    plat::SetMsgResponder(nullptr);
-    plat::ClearMsgLog();
     plat::InstallAudioBackend(nullptr);
-    plat::files::SetProgramFolder(oldFolder);
-    std::filesystem::remove_all(folder);
+    program.TearDown();
   }
   // Copies a file of the built game folder into the program folder.
-  void CopyFromGame(const std::string& name) {
-    std::filesystem::copy_file(std::filesystem::path(PARVELIN_GAME_DIR) / name, folder / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  void CopyFromGame(const std::string& name) { program.CopyGameFile(name); }
   // Answers every message box with the next answer of the list (then Ok).
   void Answer(std::vector<plat::MsgAnswer> answers) {
     answers_ = std::move(answers);
@@ -125,8 +109,8 @@ class FrameFixture : public ::testing::Test {
   void SleepTo(double ms) { backend->SleepUntil(ms); }
 
   std::unique_ptr<plat::HeadlessBackend> backend;
+  program_test::FreshProgram program;
   std::filesystem::path folder;
-  std::string oldFolder;
   TimedAudio audio;
   std::vector<plat::MsgAnswer> answers_;
 };

@@ -13,6 +13,7 @@
 #include "../platform/fixture.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
 
 namespace frame_test {
@@ -37,15 +38,9 @@ class FrameWindows : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("parvelin_frame_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::copy_file(std::filesystem::path(PARVELIN_GAME_DIR) / "mainmap.mdt", dir_ / "mainmap.mdt");
-    old_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
-    game::G = game::GameState{};
+    program_.SetUp();
+    dir_ = program_.Folder();
+    program_.CopyGameFile("mainmap.mdt");
     plat::SetMsgResponder([this](const plat::MsgRecord& box, plat::MsgAnswer& a) {
       if (onMsgBox) onMsgBox(box);
       a = answer;
@@ -56,8 +51,7 @@ class FrameWindows : public plat_test::Headless {
   }
   void TearDown() override {
     Probe().onTick = nullptr;
-    plat::files::SetProgramFolder(old_);
-    std::filesystem::remove_all(dir_);
+    program_.TearDown();
     Headless::TearDown();
   }
   void WriteMarker(const std::string& text) { ASSERT_TRUE(plat::files::WriteTaggedString("savearka.kvd", text)); }
@@ -72,8 +66,8 @@ class FrameWindows : public plat_test::Headless {
 
   plat::MsgAnswer answer = plat::MsgAnswer::Yes;
   std::function<void(const plat::MsgRecord&)> onMsgBox;
+  program_test::FreshProgram program_;
   std::filesystem::path dir_;
-  std::string old_;
 };
 
 }  // namespace frame_test

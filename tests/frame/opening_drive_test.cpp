@@ -11,11 +11,12 @@
 
 #include "assets/pictures.h"
 #include "field/main_f.h"
-#include "frame/start.h"
+#include "frame/prologue.h"
 #include "frame/title.h"
 #include "platform/files.h"
 #include "platform/headless/driver.h"
 #include "platform/png/png_io.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
 
 namespace fs = std::filesystem;
@@ -25,18 +26,13 @@ namespace {
 class OpeningDrive : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("parvelin_opening_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(PARVELIN_GAME_DIR) / "mainmap.mdt", dir / "mainmap.mdt");
-    old = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir.string());
-    game::G = game::GameState{};
+    program_.SetUp();
+    dir = program_.Folder();
+    program_.CopyGameFile("mainmap.mdt");
   }
   void TearDown() override {
     game::MainF().Unload();
-    plat::files::SetProgramFolder(old);
-    fs::remove_all(dir);
+    program_.TearDown();
   }
   std::string Path(const char* name) const { return (dir / name).string(); }
   // Pixels of a window's client area in a desktop screenshot.
@@ -47,8 +43,8 @@ class OpeningDrive : public ::testing::Test {
         n += p.data[static_cast<size_t>(w.ClientTop() + y) * p.width + w.ClientLeft() + x] == c;
     return n;
   }
+  program_test::FreshProgram program_;
   fs::path dir;
-  std::string old;
 };
 
 TEST_F(OpeningDrive, TitleStaffPagePrologueAndTheWorldMap) {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "frame/music_player.h"
-#include "frame/time_f.h"
+#include "frame/play_clock.h"
 #include "frame_fixture.h"
 #include "platform/clock.h"
 

@@ -8,9 +8,10 @@
 #include <random>
 #include <tuple>
 
-#include "battle/hero_stats.h"
 #include "field/map_file.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -23,24 +24,12 @@ using plat::files::Bytes;
 class SaveFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("parvelin_save_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    oldFolder_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
-    oldState_ = std::make_unique<GameState>(G);
-    oldStats_ = std::make_unique<HeroStats>(Stats());
-    G = GameState{};
-    Stats() = HeroStats{};
+    program_.SetUp();
+    dir_ = program_.Folder();
     G.LoadingGame = kTrue;  // writes below set statistics without level-ups
   }
   void TearDown() override {
-    G = *oldState_;
-    Stats() = *oldStats_;
-    plat::files::SetProgramFolder(oldFolder_);
-    fs::remove_all(dir_);
+    program_.TearDown();
   }
   void Put(const std::string& name, const Bytes& b) {
     std::ofstream f(dir_ / name, std::ios::binary);
@@ -82,10 +71,8 @@ class SaveFilesTest : public ::testing::Test {
   static int16_t At(const Bytes& b, size_t off) {
     return plat::files::GetI16(b.data() + off);
   }
+  program_test::FreshProgram program_;
   fs::path dir_;
-  std::string oldFolder_;
-  std::unique_ptr<GameState> oldState_;
-  std::unique_ptr<HeroStats> oldStats_;
 };
 
 TEST_F(SaveFilesTest, RecordFileLayout) {

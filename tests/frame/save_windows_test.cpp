@@ -17,20 +17,21 @@
 #include <vector>
 
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "field/main_f.h"
 #include "field/world_map.h"
 #include "frame/fenu_load.h"
 #include "frame/fenu_save.h"
+#include "frame/play_clock.h"
 #include "frame/save_files.h"
-#include "frame/time_f.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/msgbox.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace game {
 namespace {
@@ -46,20 +47,11 @@ using plat::files::Bytes;
 class SaveWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("parvelin_savewin_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    program_.SetUp();
+    dir_ = program_.Folder();
     dumps_ = dir_.string() + "_dumps";
     fs::remove_all(dumps_);
     fs::create_directories(dumps_);
-    oldFolder_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
-    oldState_ = std::make_unique<GameState>(G);
-    oldStats_ = std::make_unique<HeroStats>(Stats());
-    G = GameState{};
-    Stats() = HeroStats{};
     G.MusicMap = "Map.mid";
     G.MusicLevelUp = "LvUp.mid";
     plat::InstallAudioBackend(&audio_);
@@ -84,10 +76,7 @@ class SaveWindows : public ::testing::Test {
   }
   void TearDown() override {
     plat::InstallAudioBackend(nullptr);
-    G = *oldState_;
-    Stats() = *oldStats_;
-    plat::files::SetProgramFolder(oldFolder_);
-    fs::remove_all(dir_);
+    program_.TearDown();
     fs::remove_all(dumps_);
   }
 
@@ -217,10 +206,8 @@ class SaveWindows : public ::testing::Test {
     SetStats(30, 30, 0, 0, 37, 0, 1, 1, 0);
   }
 
+  program_test::FreshProgram program_;
   fs::path dir_, dumps_;
-  std::string oldFolder_;
-  std::unique_ptr<GameState> oldState_;
-  std::unique_ptr<HeroStats> oldStats_;
   plat::headless::AudioLog audio_;
   std::function<std::string()> dumpHook_;
 };

@@ -7,7 +7,7 @@
 
 #include "assets/pictures.h"
 #include "field/main_f.h"
-#include "frame/start.h"
+#include "frame/prologue.h"
 #include "frame_windows_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/msgbox.h"

@@ -10,6 +10,7 @@
 #include "platform/demo.h"
 #include "platform/headless/driver.h"
 #include "platform/png/png_io.h"
+#include "program_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace plat;
@@ -19,12 +20,10 @@ namespace {
 class DriverScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("parvelin-drive-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    program_.SetUp();
+    dir = program_.Folder();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { program_.TearDown(); }
   int Run(const std::string& script) {
     std::istringstream in(script);
     std::string error;
@@ -40,6 +39,7 @@ class DriverScript : public ::testing::Test {
       if (w["name"] == name) return w;
     throw std::runtime_error("no window " + name);
   }
+  program_test::FreshProgram program_;
   fs::path dir;
   Driver driver;
 };

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "program_fixture.h"
+
 namespace plat::files {
 namespace {
 
@@ -17,18 +19,10 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("parvelin_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = ProgramFolder();
-    SetProgramFolder(dir_.string());
+    program_.SetUp();
+    dir_ = program_.Folder();
   }
-  void TearDown() override {
-    SetProgramFolder(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { program_.TearDown(); }
   void Put(const std::string& name, const Bytes& b) {
     std::ofstream f(dir_ / name, std::ios::binary);
     f.write(reinterpret_cast<const char*>(b.data()), b.size());
@@ -37,8 +31,8 @@ class FilesTest : public ::testing::Test {
     std::ifstream f(dir_ / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
   }
+  program_test::FreshProgram program_;
   fs::path dir_;
-  std::string old_;
 };
 
 TEST_F(FilesTest, MarkerTextIsWrittenAsTwentyFourBytes) {

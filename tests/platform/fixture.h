@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/headless/headless.h"
 #include "platform/msgbox.h"
+#include "platform/program.h"
 
 namespace plat_test {
 
@@ -20,13 +21,7 @@ class Headless : public ::testing::Test {
   void Install(const plat::HeadlessBackend::Options& o) {
     backend = std::make_unique<plat::HeadlessBackend>(o);
     plat::SetBackend(backend.get());
-    plat::ResetDesktop();
-    plat::ResetEvents();
-    plat::ClearMsgLog();
-    plat::SetMsgResponder(nullptr);
-    plat::SetStepHook(nullptr);
-    plat::SetHelpHook(nullptr);
-    plat::SetCloseHook(nullptr);
+    plat::ResetPlatformState();
   }
   void TearDown() override {
     plat::ResetDesktop();

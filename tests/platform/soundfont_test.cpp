@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -33,21 +34,18 @@ class EnvVar {
 class SoundFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("parvelin-sf-" + std::to_string(getpid()));
+    program_.SetUp();
+    dir_ = program_.Folder();
     fs::create_directories(dir_ / "game");
-    oldFolder_ = plat::files::ProgramFolder();
     plat::files::SetProgramFolder((dir_ / "game").string());
   }
-  void TearDown() override {
-    plat::files::SetProgramFolder(oldFolder_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { program_.TearDown(); }
   std::string Touch(const fs::path& p) {
     std::ofstream(p) << "sf";
     return p.string();
   }
+  program_test::FreshProgram program_;
   fs::path dir_;
-  std::string oldFolder_;
 };
 
 TEST_F(SoundFontTest, TheSettingComesFirstThenTheProgramFolderThenSdlSoundFonts) {

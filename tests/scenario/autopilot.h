@@ -19,12 +19,12 @@
 #include "battle/battle_geometry.h"
 #include "battle/enemy_tables.h"
 #include "battle/hero_shots.h"
-#include "battle/hero_stats.h"
 #include "platform/backend.h"
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/headless/headless.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace scenario {
 

@@ -14,19 +14,21 @@
 #include <string>
 #include <vector>
 
-#include "../../src/app/register_game.cpp"  // the program's own registration
 #include "../../tools/drive/data_files.h"
 #include "../../tools/drive/game_dump.h"
 #include "../../tools/drive/game_set.h"
+#include "app/program_state.h"
+#include "app/register_game.h"
 #include "autopilot.h"
-#include "battle/hero_stats.h"
 #include "field/main_f.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,37 +38,27 @@ namespace {
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("parvelin_scenario_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& e : fs::directory_iterator(PARVELIN_GAME_DIR)) {
-      if (!e.is_regular_file() || !drive::IsGameDataFile(e.path())) continue;
-      fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    oldFolder_ = plat::files::ProgramFolder();
+    program_.SetUp();
+    dir_ = program_.Folder();
+    program_.CopyGameData();
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);  // the scripts name their dumps relative to it
-    plat::files::SetProgramFolder(dir_.string());
     plat::InstallAudioBackend(&audio_);
-    RegisterGame();
   }
   void TearDown() override {
     plat::InstallAudioBackend(nullptr);
     plat::SetDumpHook(nullptr);
     fs::current_path(oldCwd_);
-    plat::files::SetProgramFolder(oldFolder_);
-    fs::remove_all(dir_);
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
+    program_.TearDown();
   }
   // Runs tests/scenario/NAME.txt as a fresh start of the program. With
   // battles above 0, the autopilot walks the world map until that many
   // battles have started and plays them; with dumps too, it writes
   // DUMPS_NNN.json every 0.1 s from the first battle on.
   int Run(const std::string& name, int battles = 0, const std::string& dumps = "") {
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
+    // A fresh start of the program, as the driver makes it.
+    ResetProgramState();
+    RegisterGame();
     audio_.ClearLog();
     std::ifstream in(fs::path(PARVELIN_SOURCE_DIR) / "tests/scenario" / (name + ".txt"));
     EXPECT_TRUE(in) << name;
@@ -119,8 +111,9 @@ class Scenario : public ::testing::Test {
     return out;
   }
 
+  program_test::FreshProgram program_;
   fs::path dir_, oldCwd_;
-  std::string oldFolder_, message_;
+  std::string message_;
   std::function<double(plat::HeadlessBackend&, double)> pilot_;  // a test's own player
   plat::headless::AudioLog audio_;
 };
@@ -270,11 +263,11 @@ TEST_F(Scenario, ClosingTheWindowAsksTheBarsQuestionAndQuitsOnYes) {
   EXPECT_NE(std::find(log.rbegin(), play, "Close"), play);
 }
 
-TEST_F(Scenario, AFailedFlightLocksTheKeysAndASuccessReturnsToTheWorldMap) {
-  ASSERT_EQ(Run("flight"), 0) << message_;
+TEST_F(Scenario, AFailedFleeLocksTheKeysAndASuccessReturnsToTheWorldMap) {
+  ASSERT_EQ(Run("flee"), 0) << message_;
   // The first try fails: locked from the key (0.1 s before the first dump)
   // until a little over 3 s later, the battle going on.
-  const std::vector<json> first = Series("flight_0_");
+  const std::vector<json> first = Series("flee_0_");
   ASSERT_EQ(first.size(), 40u);
   const double pressed = first[0]["time_ms"].get<double>() - 100;
   EXPECT_NE(first[0]["game"]["battle"]["input_locked"], 0);
@@ -286,7 +279,7 @@ TEST_F(Scenario, AFailedFlightLocksTheKeysAndASuccessReturnsToTheWorldMap) {
   EXPECT_LE(locked, 3300);
   EXPECT_TRUE(Visible(first[freed], "BattleF"));
   // The second try succeeds: the world map with its music where it was.
-  const std::vector<json> second = Series("flight_1_");
+  const std::vector<json> second = Series("flee_1_");
   ASSERT_FALSE(second.empty());
   const json& out = second.back();
   EXPECT_FALSE(Visible(out, "BattleF"));

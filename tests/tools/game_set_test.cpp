@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/hero_stats.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace {
 
-class GameSetFields : public ::testing::Test {
+class GameSetFields : public program_test::ProgramTest {
  protected:
-  void TearDown() override {
-    game::G = game::GameState{};
-    game::Stats() = game::HeroStats{};
-  }
   bool Set(const std::string& name, const std::string& value) {
     error.clear();
     return drive::GameSet(name, value, error);

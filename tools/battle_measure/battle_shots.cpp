@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/hero_stats.h"
 #include "battle_scene.h"
 #include "platform/audio.h"
-#include "platform/headless/audio_log.h"
 #include "platform/events.h"
+#include "platform/headless/audio_log.h"
 #include "platform/headless/headless.h"
 #include "platform/vb.h"
+#include "state/hero_stats.h"
 
 namespace {
 

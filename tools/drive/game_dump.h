@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle/hero_stats.h"
 #include "field/message_window.h"
 #include "platform/headless/audio_log.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace drive {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 #include "state/game_state.h"
 
 namespace drive {

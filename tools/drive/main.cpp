@@ -7,14 +7,15 @@
 #include <string>
 #include <system_error>
 
+#include "app/program_state.h"
 #include "app/register_game.h"
+#include "data_files.h"
+#include "game_dump.h"
+#include "game_set.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
-#include "data_files.h"
-#include "game_dump.h"
-#include "game_set.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   // The music player and the sound library record what they are told.
   plat::headless::AudioLog audio;
   plat::InstallAudioBackend(&audio);
+  ResetProgramState();
   RegisterGame();
   plat::SetDumpHook([&audio] { return drive::GameDump(&audio); });
   plat::SetSetHook(drive::GameSet);

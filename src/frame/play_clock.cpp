@@ -1,4 +1,4 @@
-#include "frame/time_f.h"
+#include "frame/play_clock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "frame/end_f.h"
-#include "frame/jingle.h"
-#include "frame/time_f.h"
+#include "frame/bar.h"
+#include "frame/play_clock.h"
+#include "frame/start_up.h"
 #include "frame/title.h"
 #include "frame_fixture.h"
 #include "platform/headless/driver.h"

@@ -1,4 +1,4 @@
-#include "frame/start.h"
+#include "frame/prologue.h"
 
 #include <gtest/gtest.h>
 

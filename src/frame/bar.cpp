@@ -1,7 +1,7 @@
-#include "frame/end_f.h"
+#include "frame/bar.h"
 
-#include "platform/events.h"
 #include "frame/shutdown.h"
+#include "platform/events.h"
 #include "platform/msgbox.h"
 
 namespace game {

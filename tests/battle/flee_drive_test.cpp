@@ -1,7 +1,7 @@
 // The whole program from the title to a random battle on the world map and
-// out of it again by flight: a player that reacts to what is on the screen
-// walks until a battle starts and then presses D until the flight succeeds,
-// battle after battle until one flight has failed first.
+// out of it again by fleeing: a player that reacts to what is on the screen
+// walks until a battle starts and then presses D until fleeing succeeds,
+// battle after battle until one try to flee has failed first.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,9 +13,8 @@
 
 #include "../platform/fixture.h"
 #include "battle/battle_f.h"
-#include "battle/hero_stats.h"
 #include "field/main_f.h"
-#include "frame/start.h"
+#include "frame/prologue.h"
 #include "frame/title.h"
 #include "platform/audio.h"
 #include "platform/events.h"
@@ -25,7 +24,9 @@
 #include "platform/headless/headless.h"
 #include "platform/msgbox.h"
 #include "platform/vb.h"
+#include "program_fixture.h"
 #include "state/game_state.h"
+#include "state/hero_stats.h"
 
 namespace fs = std::filesystem;
 
@@ -33,35 +34,24 @@ namespace {
 
 using game::G;
 
-class FlightDrive : public plat_test::Headless {
+class FleeDrive : public plat_test::Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    dir_ = fs::temp_directory_path() / ("parvelin_flight_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    program_.SetUp();
     for (const auto& f : fs::directory_iterator(PARVELIN_GAME_DIR)) {
       const std::string ext = f.path().extension().string();
-      if (ext == ".mdt" || ext == ".wav") fs::copy_file(f.path(), dir_ / f.path().filename());
+      if (ext == ".mdt" || ext == ".wav") program_.CopyGameFile(f.path().filename().string());
     }
-    old_ = plat::files::ProgramFolder();
-    plat::files::SetProgramFolder(dir_.string());
-    plat::SetRandomSource(nullptr);
     plat::InstallAudioBackend(&audio_);
-    G = game::GameState{};
-    game::Stats() = game::HeroStats{};
     G.MusicMap = "map";
     G.MusicBattle = "battle";
   }
   void TearDown() override {
     backend->scriptStep = nullptr;
-    plat::SetStepHook(nullptr);
     plat::InstallAudioBackend(nullptr);
+    program_.TearDown();
     Headless::TearDown();
-    plat::files::SetProgramFolder(old_);
-    fs::remove_all(dir_);
-    G = game::GameState{};
-    game::Stats() = game::HeroStats{};
   }
   void Key(int key, int shift = 0) {
     plat::InputEvent e;
@@ -79,17 +69,16 @@ class FlightDrive : public plat_test::Headless {
     return out;
   }
 
-  fs::path dir_;
-  std::string old_;
+  program_test::FreshProgram program_;
   plat::headless::AudioLog audio_;
 };
 
-TEST_F(FlightDrive, RandomBattlesAreFledAndAFailedTryLocksTheKeys) {
+TEST_F(FleeDrive, RandomBattlesAreFledAndAFailedTryLocksTheKeys) {
   enum class Phase { Opening, Walk, Battle, Back } phase = Phase::Opening;
   bool right = true;
   double battleAt = -1, lockedAt = -1, freedAt = -1, backAt = -1;
   size_t piecesAtBattle = 0;
-  std::vector<double> flightKeys;
+  std::vector<double> fleeKeys;
   int battles = 0;
   backend->scriptStep = [&](double now) -> double {
     game::BattleFWindow& battle = game::BattleF();
@@ -117,12 +106,12 @@ TEST_F(FlightDrive, RandomBattlesAreFledAndAFailedTryLocksTheKeys) {
         if (!battle.Visible()) {
           backAt = now;
           ++battles;
-          // Walk on to the next battle until a flight has failed once.
+          // Walk on to the next battle until a try to flee has failed once.
           phase = lockedAt >= 0 ? Phase::Back : Phase::Walk;
           return phase == Phase::Back ? std::numeric_limits<double>::infinity() : now + 1000;
         }
-        if (G.InputLocked == 0 && (flightKeys.empty() || now - flightKeys.back() >= 200)) {
-          flightKeys.push_back(now);
+        if (G.InputLocked == 0 && (fleeKeys.empty() || now - fleeKeys.back() >= 200)) {
+          fleeKeys.push_back(now);
           Key('D');
         }
         return now + 5;
@@ -143,12 +132,12 @@ TEST_F(FlightDrive, RandomBattlesAreFledAndAFailedTryLocksTheKeys) {
   const std::vector<std::string> pieces = Pieces();
   EXPECT_EQ(pieces.back(), "map");
   EXPECT_GT(pieces.size(), piecesAtBattle);
-  ASSERT_GE(lockedAt, 0) << "no failed flight in " << battles << " battles";
+  ASSERT_GE(lockedAt, 0) << "no failed try to flee in " << battles << " battles";
   ASSERT_GE(freedAt, 0);
   EXPECT_GT(freedAt - lockedAt, 3000.0);
   EXPECT_LT(freedAt - lockedAt, 3100.0);
-  // A successful flight stands 3 seconds before the return.
-  EXPECT_GE(backAt - flightKeys.back(), 3000.0);
+  // Fleeing successfully stands 3 seconds before the return.
+  EXPECT_GE(backAt - fleeKeys.back(), 3000.0);
 }
 
 }  // namespace

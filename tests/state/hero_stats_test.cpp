@@ -1,4 +1,4 @@
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/level_table.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/level_table.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,12 @@
-#include "battle/hero_stats.h"
+#include "state/hero_stats.h"
 
 #include <cctype>
 #include <climits>
 
-#include "battle/level_table.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/ids.h"
+#include "state/level_table.h"
 
 namespace game {
 namespace {
@@ -100,7 +101,7 @@ void HeroStats::ScRule() {
   // One level per pass; the experience is compared with the threshold of the
   // level held at that moment, never with ScM (which only shows it).
   for (;;) {
-    if (G.LoadingGame == kTrue) return;
+    if (IsSet(G.LoadingGame)) return;
     const long level = Value(Stat::Lv);
     if (level < 1 || level >= kMaxLevel) return;
     if (Value(Stat::Sc) < LevelThreshold(static_cast<int>(level))) return;

@@ -1,12 +1,12 @@
-#include "frame/jingle.h"
+#include "frame/start_up.h"
 
 #include <algorithm>
 
-#include "frame/end_f.h"
+#include "frame/bar.h"
 #include "frame/help.h"
 #include "frame/music_player.h"
+#include "frame/play_clock.h"
 #include "frame/sound_module.h"
-#include "frame/time_f.h"
 #include "frame/title.h"
 #include "platform/clock.h"
 #include "platform/events.h"

@@ -1,4 +1,4 @@
-#include "battle/level_table.h"
+#include "state/level_table.h"
 
 #include "platform/vb.h"
 #include "state/ids.h"

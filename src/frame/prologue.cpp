@@ -1,11 +1,12 @@
-#include "frame/start.h"
+#include "frame/prologue.h"
 
-#include "field/main_f.h"
 #include "frame/music_player.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"
 #include "state/game_state.h"
+#include "state/hooks.h"
+#include "state/scenes.h"
 
 namespace game {
 
@@ -195,9 +196,9 @@ void StartWindow::OnKeyPress(int ch) {
   if (ch != 'S' && !(ch == 's' && PrologueDone)) return;
   Unload();
   if (G.NewGameAfterPrologue) {
-    StartNewGame();
+    RunHook(Hook::StartNewGame);
   } else {
-    MainF().Load();  // its load sets up the new game
+    LoadScene(Scene::WorldMap);  // its load sets up the new game
   }
 }
 
