@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dungeon_fixture.h"
-#include "frame/start.h"
+#include "frame/prologue.h"
 
 namespace {
 
