@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/events.h"
 #include "platform/files.h"
@@ -56,32 +54,55 @@ int HelpWindow::VisibleLines() const {
   return std::max(1, (kPageHeight - 2 * kMargin) / lineHeight);
 }
 
+std::vector<std::string> HelpLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from <= text.size() && lines.size() < kMaxHelpLines) {
+    size_t nl = text.find('\n', from);
+    if (nl == std::string::npos) nl = text.size();
+    size_t end = nl;
+    if (end > from && text[end - 1] == '\r') --end;
+    if (end - from > kMaxHelpLineBytes) {
+      end = from + kMaxHelpLineBytes;
+      // Back to the start of a UTF-8 character.
+      while (end > from && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = nl + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string FittingPart(const plat::Surface& s, const std::string& line, int width) {
+  if (line.size() <= 256 && s.TextWidth(line) <= width) return line;
+  // Character by character until the next one would pass the edge.
+  int used = 0;
+  size_t end = 0;
+  while (end < line.size()) {
+    size_t next = end + 1;
+    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+    used += s.TextWidth(line.substr(end, next - end));
+    if (used > width) break;
+    end = next;
+  }
+  return line.substr(0, end);
+}
+
 void HelpWindow::Open() {
   Reset();
-  std::error_code ec;
-  std::ifstream in;
-  if (!g_helpFile.empty() && std::filesystem::is_regular_file(g_helpFile, ec)) in.open(g_helpFile, std::ios::binary);
-  if (!in.is_open()) {
+  bool whole = false;
+  plat::files::Bytes bytes;
+  if (!g_helpFile.empty()) bytes = plat::files::ReadPath(g_helpFile, kMaxHelpBytes, &whole);
+  plat::files::FileStamp stamp;
+  if (g_helpFile.empty() || !plat::files::StampOf(g_helpFile, stamp)) {
     missing_ = true;
     lines_ = {"# ヘルプファイルが見つかりません。", "",
               "ヘルプファイル「" + std::filesystem::path(g_helpFile).filename().string() +
                   "」がプログラムのフォルダーにありません。",
               "", g_helpFile};
   } else {
-    std::string text;
-    text.reserve(8192);
-    std::istreambuf_iterator<char> it(in), end;
-    for (; it != end && text.size() < plat::files::kMaxReadBytes; ++it) text.push_back(*it);
-    size_t from = 0;
-    while (from <= text.size()) {
-      size_t nl = text.find('\n', from);
-      if (nl == std::string::npos) nl = text.size();
-      std::string line = text.substr(from, nl - from);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(std::move(line));
-      from = nl + 1;
-    }
-    while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
+    lines_ = HelpLines(std::string(bytes.begin(), bytes.end()));
   }
   Draw();
 }
@@ -136,7 +157,7 @@ void HelpWindow::Draw() {
     s.foreColor = heading ? kHeadingColour : plat::Rgb(0, 0, 0);
     s.currentX = kMargin;
     s.currentY = kMargin + r * lineHeight;
-    s.Print(heading ? line.substr(2) : line);
+    s.Print(FittingPart(s, heading ? line.substr(2) : line, kPageWidth - 2 * kMargin - 8));
   }
   // Where the page lies in the text: a thin bar at the right edge.
   if (LineCount() > rows) {

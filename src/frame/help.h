@@ -4,6 +4,7 @@
 // message in the window instead.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,20 @@ namespace game {
 
 // The help file's name in the program folder.
 inline constexpr const char* kHelpFileName = "Lorvanik.txt";
+
+// What the help window takes of its file: the first 1 MiB, at most 10,000
+// lines, and of each line its first 1,000 bytes (cut between characters);
+// the rest is left out.
+inline constexpr size_t kMaxHelpBytes = size_t{1} << 20;
+inline constexpr size_t kMaxHelpLines = 10000;
+inline constexpr size_t kMaxHelpLineBytes = 1000;
+
+// The help text as the window holds it: one entry a line, a carriage return
+// before a line feed dropped, trailing empty lines dropped, within the caps.
+std::vector<std::string> HelpLines(const std::string& text);
+// The part of a line that fits in `width` pixels in the surface's font:
+// whole characters from its start.  Only this part is drawn.
+std::string FittingPart(const plat::Surface& s, const std::string& line, int width);
 
 // The help file path, recorded at start-up (step 4).
 void SetHelpFile(const std::string& path);

@@ -1,10 +1,8 @@
 #include "frame/sound_module.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <map>
+#include <string>
 
 #include "frame/music_player.h"
 #include "platform/audio.h"
@@ -28,6 +26,18 @@ std::string ReadErrorText(int err) {
   }
 }
 
+// The bytes of each WAV file read so far, with the stamp of the file they
+// came from: a file that has not changed since is not read again at the next
+// battle start.
+struct KeptWave {
+  plat::files::FileStamp stamp;
+  plat::files::Bytes bytes;  // empty: the file is over the cap
+};
+std::map<std::string, KeptWave>& KeptWaves() {
+  static std::map<std::string, KeptWave> kept;
+  return kept;
+}
+
 void FreeBattleBuffers() {
   plat::AudioBackend& lib = plat::Audio();
   lib.SoundFree(G.SndHeroHurt);
@@ -48,19 +58,28 @@ void SoundInitialize(int32_t window) {
 
 int32_t SoundLoadWaveFile(const std::string& path, int32_t flags) {
   if (G.SoundHandle == 0) return 0;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SoundErrorBox(ReadErrorText(errno));
+  std::map<std::string, KeptWave>& kept = KeptWaves();
+  plat::files::FileStamp stamp;
+  if (!plat::files::StampOf(path, stamp)) {
+    kept.erase(path);
     return 0;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) {
-    SoundErrorBox(ReadErrorText(errno));
-    return 0;
+  auto it = kept.find(path);
+  if (it == kept.end() || !(it->second.stamp == stamp)) {
+    bool whole = false;
+    errno = 0;
+    plat::files::Bytes bytes = plat::files::ReadPath(path, plat::kMaxSoundFileBytes, &whole);
+    if (!whole && bytes.size() < plat::kMaxSoundFileBytes) {
+      kept.erase(path);
+      SoundErrorBox(ReadErrorText(errno));
+      return 0;
+    }
+    // A file over the cap is kept as no sound, so it is not read again either.
+    if (!whole) bytes.clear();
+    it = kept.insert_or_assign(path, KeptWave{stamp, std::move(bytes)}).first;
   }
-  return plat::Audio().SoundCreateBuffer(G.SoundHandle, bytes,
+  if (it->second.bytes.empty()) return 0;
+  return plat::Audio().SoundCreateBuffer(G.SoundHandle, it->second.bytes,
                                          static_cast<int16_t>(flags));
 }
 

@@ -13,8 +13,9 @@ inline constexpr const char* kSoundDeviceFailed = "Direct Soundインターフ�
 // Opens the sound device for the window; keeps the handle in SoundHandle and
 // reports a device that cannot be opened.
 void SoundInitialize(int32_t window);
-// A buffer made from the WAV file at path, 0 when none was made: no device
-// and a missing file give 0 silently, other read errors are reported.
+// A buffer made from the WAV file at path, 0 when none was made: no device,
+// a missing file and one over plat::kMaxSoundFileBytes give 0 silently, other
+// read errors are reported.  A file is read once while it stays unchanged.
 int32_t SoundLoadWaveFile(const std::string& path, int32_t flags);
 // The service's error box: OK button, exclamation icon, title "VbDSnd.Dll".
 void SoundErrorBox(const std::string& text);

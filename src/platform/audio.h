@@ -7,6 +7,7 @@
 // once at start-up; until one is installed a silent backend answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ class NullAudio final : public AudioBackend {
   void SoundFree(int32_t) override {}
   void SoundTerminate(int32_t) override {}
 };
+
+// The largest sound and music files read: a WAV file over 4 MiB or a MIDI
+// file over 1 MiB is not loaded, and its effect or piece stays silent as a
+// missing one does.
+inline constexpr size_t kMaxSoundFileBytes = size_t{4} << 20;
+inline constexpr size_t kMaxMusicFileBytes = size_t{1} << 20;
+
+// Whether bytes begin as a WAV image does: "RIFF", the length and "WAVE".
+// Both backends hand nothing else to their sound library.
+bool LooksLikeWav(const std::vector<uint8_t>& bytes);
 
 // Installs the backend every later call goes to (not owned; it must outlive
 // its use). nullptr returns to the silent backend.

@@ -155,6 +155,10 @@ std::string PathOf(const std::string& fileName) {
 
 Bytes ReadBytes(const std::string& fileName, size_t maxBytes) {
   const std::string path = PathOf(fileName);
+  if (Fails(FileStep::Read, path)) {
+    errno = EIO;
+    return {};
+  }
   int fd = OpenRegular(path, O_RDWR | O_CREAT, 0644);
   if (fd < 0) fd = OpenRegular(path, O_RDONLY);
   if (fd < 0) return {};
@@ -165,6 +169,10 @@ Bytes ReadBytes(const std::string& fileName, size_t maxBytes) {
 
 Bytes ReadPath(const std::string& path, size_t maxBytes, bool* whole) {
   if (whole) *whole = false;
+  if (Fails(FileStep::Read, path)) {
+    errno = EIO;
+    return {};
+  }
   int fd = OpenRegular(path, O_RDONLY);
   if (fd < 0) return {};
   Bytes out = ReadFrom(fd, maxBytes, whole);

@@ -77,10 +77,11 @@ bool ReplaceFiles(const std::vector<FileContent>& files);
 void DeleteFile(const std::string& fileName);
 
 // A seam for tests: every step by which the writers above change the disk
-// (creating a file, writing, flushing, keeping a previous file, renaming) asks
-// the hook first with the step and the path it works on; true makes that step
-// fail as a full disk would.  An empty hook (the default) fails nothing.
-enum class FileStep { Create, Write, Flush, Keep, Rename };
+// (creating a file, writing, flushing, keeping a previous file, renaming) and
+// every read asks the hook first with the step and the path it works on; true
+// makes that step fail as a full disk or a bad sector would (a failed read
+// reads no bytes, with errno EIO).  An empty hook (the default) fails nothing.
+enum class FileStep { Create, Write, Flush, Keep, Rename, Read };
 using FaultHook = std::function<bool(FileStep step, const std::string& path)>;
 void SetFaultHook(FaultHook hook);
 

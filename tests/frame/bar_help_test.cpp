@@ -1,8 +1,11 @@
 // The bar's quit and help buttons, F1 in any window, the help window and
 // the shutdown.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "frame/bar.h"
 #include "frame/help.h"
@@ -192,6 +195,70 @@ TEST_F(BarAfterStartUp, AMissingHelpFileIsReportedInTheHelpWindow) {
   EXPECT_FALSE(help.Visible());
   // A folder in the file's place is no help file either.
   std::filesystem::create_directory(folder / "Lorvanik.txt");
+  Key(plat::key::F1);
+  EXPECT_TRUE(help.Visible());
+  EXPECT_TRUE(help.FileMissing());
+}
+
+// The help text within its caps: lines cut to 1,000 bytes between
+// characters, at most 10,000 lines, carriage returns and trailing empty
+// lines dropped.
+TEST(HelpLines, KeepTheTextWithinItsCaps) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "line\n";
+  std::string wide;
+  for (int i = 0; i < 400; ++i) wide += "あ";  // 1,200 bytes
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t lines, firstBytes;
+  } cases[] = {
+      {"plain", "# a\r\nbc\n\n\n", 2, 3},
+      {"no line feed at the end", "x\ny", 2, 1},
+      {"one long line", std::string(size_t{16} << 20, 'x'), 1, 1000},
+      {"a long line of wide characters", wide + "\nz", 2, 999},
+      {"too many lines", many, 10000, 4},
+      {"empty", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = game::HelpLines(c.text);
+    ASSERT_EQ(lines.size(), c.lines) << c.what;
+    if (!lines.empty()) {
+      EXPECT_EQ(lines[0].size(), c.firstBytes) << c.what;
+    }
+  }
+  EXPECT_EQ(game::HelpLines("# a\r\nbc")[0], "# a");
+}
+
+// A help file with a line of 900 KB shows its first characters up to the page's
+// edge, and only those are drawn; a named pipe in the file's place is no
+// help file and is not waited on.
+TEST_F(BarAfterStartUp, LongLinesAreDrawnOnlyAsFarAsThePageAndAPipeIsNoHelpFile) {
+  std::string line;
+  for (int i = 0; i < 300000; ++i) line += "あ";
+  std::ofstream(folder / "Long.txt", std::ios::binary) << "# 見出し\n" << line << "\n終わり\n";
+  game::SetHelpFile(plat::files::PathOf("Long.txt"));
+  Key(plat::key::F1);
+  game::HelpWindow& help = game::Help();
+  ASSERT_TRUE(help.Visible());
+  ASSERT_EQ(help.LineCount(), 3);
+  EXPECT_EQ(help.Lines()[1].size(), 999u);
+  EXPECT_EQ(help.Lines()[2], "終わり");
+  const plat::Surface& page = help.Page.surface;
+  const std::string shown = game::FittingPart(page, help.Lines()[1], 536);
+  EXPECT_GT(shown.size(), 0u);
+  EXPECT_LE(page.TextWidth(shown), 536);
+  EXPECT_GT(page.TextWidth(shown + "あ"), 536);
+  EXPECT_EQ(game::FittingPart(page, "短い行", 536), "短い行");
+  // The text runs to the page's edge, the scroll bar's strip stays clear.
+  int darkNearEdge = 0;
+  for (int y = 0; y < help.Page.height; ++y)
+    for (int x = 500; x < 548; ++x) darkNearEdge += page.Pixel(x, y) == plat::Rgb(0, 0, 0);
+  EXPECT_GT(darkNearEdge, 0);
+  Key(plat::key::Esc);
+
+  ASSERT_EQ(::mkfifo((folder / "Pipe.txt").c_str(), 0644), 0);
+  game::SetHelpFile(plat::files::PathOf("Pipe.txt"));
   Key(plat::key::F1);
   EXPECT_TRUE(help.Visible());
   EXPECT_TRUE(help.FileMissing());

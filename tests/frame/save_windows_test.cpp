@@ -473,7 +473,7 @@ TEST_F(SaveWindows, EverySingleFaultLeavesTheSaveWholeAndIsToldTruly) {
     // Without a fault: every step counted, all three files new.
     std::vector<plat::files::FileStep> steps;
     plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string&) {
-      steps.push_back(step);
+      if (step != plat::files::FileStep::Read) steps.push_back(step);
       return false;
     });
     Run(script, ShowSaveScreen);
@@ -495,7 +495,9 @@ TEST_F(SaveWindows, EverySingleFaultLeavesTheSaveWholeAndIsToldTruly) {
       SCOPED_TRACE("fault at step " + std::to_string(fault));
       restore();
       size_t at = 0;
-      plat::files::SetFaultHook([&](plat::files::FileStep, const std::string&) { return at++ == fault; });
+      plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string&) {
+        return step != plat::files::FileStep::Read && at++ == fault;
+      });
       Run(script, ShowSaveScreen);
       const json d = Read("d.json");
       EXPECT_EQ(Texts(d), (std::vector<std::string>{asked, std::string(kSaveFailedText) + "/ok"}));

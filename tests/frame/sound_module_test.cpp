@@ -1,9 +1,16 @@
 #include "frame/sound_module.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audio_fixture.h"
 #include "frame/music_player.h"
+#include "platform/audio.h"
+#include "platform/files.h"
 
 using ::testing::ElementsAre;
 
@@ -72,6 +79,86 @@ TEST_F(SoundModuleTest, AnUnreadableWavIsReportedAndStaysSilent) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "書き込みできません。");
   EXPECT_EQ(Boxes()[0].title, "VbDSnd.Dll");
+}
+
+// Resets the file layer's fault hook when a test ends.
+struct HookGuard {
+  ~HookGuard() { plat::files::SetFaultHook(nullptr); }
+};
+
+// Each WAV file is read once while it stays unchanged: later battle starts
+// make their buffers from the bytes kept; a file that changes is read again.
+TEST_F(SoundModuleTest, EachWavIsReadOnceWhileItIsUnchanged) {
+  HookGuard guard;
+  Write("Snd01.wav", Wav());
+  Write("Snd02.wav", Wav());
+  Write("Snd03.wav", Wav());
+  std::vector<std::string> reads;
+  plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string& path) {
+    if (step == plat::files::FileStep::Read) reads.push_back(std::filesystem::path(path).filename().string());
+    return false;
+  });
+  for (int battle = 1; battle <= 3; ++battle) {
+    game::SoundRebind(battle);
+    ASSERT_NE(shot_, 0);
+  }
+  EXPECT_THAT(reads, ElementsAre("Snd01.wav", "Snd02.wav", "Snd03.wav"));
+  // A changed file is read again, and its new bytes are what the buffer gets.
+  Write("Snd02.wav", "not a wave file at all");
+  game::SoundRebind(4);
+  EXPECT_THAT(reads, ElementsAre("Snd01.wav", "Snd02.wav", "Snd03.wav", "Snd02.wav"));
+  EXPECT_EQ(shot_, 0);
+  EXPECT_NE(heroHurt_, 0);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// Sound files are read up to 4 MiB: a larger one stays silent, unreported
+// and unread at later battle starts; one of exactly the cap loads.  A named
+// pipe in a sound file's place is no file and is not waited on.
+TEST_F(SoundModuleTest, WavFilesOverTheCapAndPipesStaySilent) {
+  HookGuard guard;
+  std::string big = Wav();
+  big.resize(plat::kMaxSoundFileBytes, '\0');
+  Write("Snd01.wav", big + "x");
+  Write("Snd02.wav", big);
+  ASSERT_EQ(::mkfifo(plat::files::PathOf("Snd03.wav").c_str(), 0644), 0);
+  int reads = 0;
+  plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string&) {
+    reads += step == plat::files::FileStep::Read;
+    return false;
+  });
+  game::SoundRebind(1);
+  EXPECT_EQ(heroHurt_, 0);
+  EXPECT_NE(shot_, 0);
+  EXPECT_EQ(enemyHit_, 0);
+  EXPECT_EQ(reads, 2);
+  game::SoundRebind(2);
+  EXPECT_EQ(heroHurt_, 0);
+  EXPECT_EQ(reads, 2);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// A read that fails is reported with the error's text, and that effect stays
+// silent; the next battle start tries the file again.
+TEST_F(SoundModuleTest, AFailedReadIsReportedAndTriedAgainNextTime) {
+  HookGuard guard;
+  Write("Snd01.wav", Wav());
+  Write("Snd02.wav", Wav());
+  Write("Snd03.wav", Wav());
+  bool failing = true;
+  plat::files::SetFaultHook([&](plat::files::FileStep step, const std::string& path) {
+    return failing && step == plat::files::FileStep::Read && path == plat::files::PathOf("Snd02.wav");
+  });
+  game::SoundRebind(1);
+  EXPECT_EQ(shot_, 0);
+  EXPECT_NE(heroHurt_, 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "デバイス I/O エラーです。");
+  EXPECT_EQ(Boxes()[0].title, "VbDSnd.Dll");
+  failing = false;
+  game::SoundRebind(2);
+  EXPECT_NE(shot_, 0);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(SoundModuleTest, AFailingDeviceIsReportedOnceAtEveryBattleStart) {

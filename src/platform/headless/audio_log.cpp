@@ -8,12 +8,6 @@ namespace {
 
 constexpr int32_t kDevice = 1;
 
-// A WAV image starts with "RIFF", its length and "WAVE".
-bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
-
 }  // namespace
 
 void AudioLog::MidiClose() {

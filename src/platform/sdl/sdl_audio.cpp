@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
+#include "platform/files.h"
 #include "platform/soundfont.h"
 
 namespace plat::sdl {
@@ -23,10 +21,13 @@ constexpr int kChunkFrames = 1024;
 
 void Quiet(int, const char*, void*) {}
 
-std::vector<char> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+// A whole MIDI file within its cap; nothing for a missing, special or
+// over-long one.
+std::vector<char> ReadPiece(const std::string& path) {
+  bool whole = false;
+  const files::Bytes b = files::ReadPath(path, kMaxMusicFileBytes, &whole);
+  if (!whole) return {};
+  return std::vector<char>(b.begin(), b.end());
 }
 
 }  // namespace
@@ -188,9 +189,7 @@ void SdlAudio::MidiSetFileName(const std::string& path) { impl_->fileName = path
 void SdlAudio::MidiOpen() {
   Impl& d = *impl_;
   if (d.open || !d.mixerOpen) return;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(d.fileName, ec)) return;
-  std::vector<char> bytes = ReadAll(d.fileName);
+  std::vector<char> bytes = ReadPiece(d.fileName);
   std::lock_guard<std::mutex> g(d.lock);
   if (!d.synth || bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return;
   d.player = new_fluid_player(d.synth);
@@ -228,7 +227,8 @@ int32_t SdlAudio::SoundInitialize(int32_t) { return impl_->OpenMixer() ? kDevice
 int32_t SdlAudio::SoundCreateBuffer(int32_t device, const std::vector<uint8_t>& wav,
                                     int16_t) {
   Impl& d = *impl_;
-  if (device != kDevice || !d.mixerOpen || wav.empty()) return 0;
+  // SDL_mixer is handed only what has a WAV header (it leaks on shorter input).
+  if (device != kDevice || !d.mixerOpen || !LooksLikeWav(wav)) return 0;
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   if (!rw) return 0;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
