@@ -5,8 +5,9 @@
 //  - BattleKeyDown: arrows move the hero (5 pixels, 10 with exactly Shift),
 //    then every key runs the hit checks and the pick-ups; ignored while the
 //    hero is hurt, the input is locked or the game is over;
-//  - BattleKeyPress: Enter fires, D or d flees; nothing while the game is
-//    over or the input is locked.
+//  - BattleKeyPress (battle_commands.cpp): Enter fires; the letter keys open
+//    the item and magic windows, flee, use the stocked items and spells and
+//    give up a spell that waits for its target.
 #pragma once
 
 #include "battle/battle_phases.h"

@@ -49,16 +49,6 @@ void BattleKeyDown(int keyCode, int shift) {
   PickUpDrops();
 }
 
-void BattleKeyPress(int ch) {
-  if (IsSet(G.GameOver)) return;
-  if (IsSet(G.InputLocked)) return;
-  if (ch == plat::key::Enter) {
-    FireShot();
-  } else if (ch == 'D' || ch == 'd') {
-    BattleEndSequence(BattleEnd::Flee);
-  }
-}
-
 void FireShot() {
   if (plat::SecondsSince(LastFireKeyTime) < 0.1) return;
   const int slots = std::min<int>(G.MaxShots, 50);

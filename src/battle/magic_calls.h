@@ -41,6 +41,12 @@ void ClearMagicWindow();
 // from the window); the battle stays paused.
 void ShowMagicWindowAgain();
 
+// RunSpellAnimation — the animation of the aimed or confirmed spell
+// `spellId` with its damage pass (ice 1 and 2 aimed at MagicTargetX,
+// MagicTargetY), run by the click on the field; returns when it has ended
+// and the battle has resumed. Other ids do nothing.
+void RunSpellAnimation(int spellId);
+
 // Item7Anime — the blue sword's finishing animation on the dying water
 // spirit (the battle loop runs it once BlueSwordUsed is set).
 void Item7Anime();

@@ -3,6 +3,7 @@
 #include "field/dang_f.h"
 #include "field/main_f.h"
 #include "field/mati_f.h"
+#include "field/sky_f.h"
 #include "state/hooks.h"
 #include "state/scenes.h"
 
@@ -12,6 +13,7 @@ void RegisterFieldScenes() {
   RegisterScene(Scene::WorldMap, MainF());
   RegisterScene(Scene::Town, MatiF());
   RegisterScene(Scene::Dungeon, DangF());
+  RegisterScene(Scene::Flight, SkyF());
   SetHook(Hook::StartNewGame, StartNewGame);
   SetHook(Hook::ResumeAfterLoad, ResumeAfterLoad);
 }

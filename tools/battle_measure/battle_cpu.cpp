@@ -2,8 +2,6 @@
 // enemy phase off: the loop stepping and the 20 ms frames drawing. A spinning
 // loop would give 1.0. Run under Xvfb: xvfb-run build/tools/battle-cpu [SECONDS]
 // [noframes] (noframes: the frame timer off, to see the loop alone).
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +19,6 @@ namespace {
 plat::headless::AudioLog& Audio() {
   static plat::headless::AudioLog log;
   return log;
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ int main(int argc, char** argv) {
   // A second to settle (fonts, first presents), then the measured span.
   const auto settle = Clock::now() + std::chrono::seconds(1);
   while (Clock::now() < settle) plat::RunOneIteration();
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = battle_measure::CpuSeconds();
   const auto t0 = Clock::now();
   unsigned long frames = 0, steps = 0;
   uint32_t lastStep = game::BattleF().LastStepTick;
@@ -62,7 +53,7 @@ int main(int argc, char** argv) {
     if (game::G.PopupActive[0] == 0) ++frames, game::AddPopup(1, 100, 100, 0);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  const double cpu = CpuSeconds() - cpu0;
+  const double cpu = battle_measure::CpuSeconds() - cpu0;
   std::printf("wall %.2f s, cpu %.3f s, cpu per wall second %.4f, steps %lu (%.1f/s), frames %.1f/s\n", wall, cpu,
               cpu / wall, steps, steps / wall, frames * 7 / wall);
   plat::SetBackend(nullptr);

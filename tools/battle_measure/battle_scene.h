@@ -3,6 +3,8 @@
 // each side, ten floating numbers, the panel and a message in the strip.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "battle/battle_f.h"
@@ -76,6 +78,30 @@ inline void KeepNumbers() {
     G.PopupKind[i] = static_cast<int16_t>(i % 3);
     G.PopupFrame[i] = static_cast<uint8_t>(i % 7);
   }
+}
+
+// Six enemies spread over the field, tough enough to live through any spell
+// (the spell measures).
+inline void SpellTargets() {
+  using namespace game;
+  const int place[6][2] = {{40, 90}, {300, 90}, {190, 130}, {60, 330}, {320, 300}, {250, 204}};
+  G.EnemyCount = 6;
+  for (int k = 0; k < 6; ++k) {
+    G.EnemyAlive[k] = -1;
+    G.EnemyKind[k] = static_cast<int16_t>(1 + 2 * k);
+    G.EnemyX[k] = static_cast<int16_t>(place[k][0]);
+    G.EnemyY[k] = static_cast<int16_t>(place[k][1]);
+    G.EnemyHp[k] = G.EnemyHpMax[k] = 32000;
+    G.EnemyName[k] = "敵" + std::to_string(k);
+  }
+}
+
+// The CPU time the process has used, user and system, in seconds.
+inline double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 }  // namespace battle_measure

@@ -89,6 +89,7 @@ inline const std::vector<SetField>& SetFields() {
       {"WellFlags", 19, Int<int16_t>([](int k) -> int16_t& { return G.WellFlags[k]; })},
       {"QuizPower", 0, Int<uint8_t>([](int) -> uint8_t& { return G.QuizPower; })},
       {"QuizAnswered", 7, Int<int16_t>([](int k) -> int16_t& { return G.QuizAnswered[k]; })},
+      {"EnemyHp", 10, Int<int32_t>([](int k) -> int32_t& { return G.EnemyHp[k]; })},
       {"Hp", 0, StatText(game::Stat::Hp)},
       {"HpM", 0, StatText(game::Stat::HpM)},
       {"Mp", 0, StatText(game::Stat::Mp)},
