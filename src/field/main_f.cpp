@@ -145,10 +145,14 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
   if (moved) MapEncounterStep();
 }
 
-// D saves; A and S open the item and magic windows over the map, which
-// stays disabled until they close.
+// Enter flies once the holy statue is found (the music goes on); D saves;
+// A and S open the item and magic windows over the map, which stays
+// disabled until they close.
 void MainFWindow::OnKeyPress(int ch) {
-  if (ch == 'D' || ch == 'd') {
+  if (ch == plat::key::Enter && IsSet(G.StoryFlags[StoryFlag::HolyStatueFound])) {
+    Hide();
+    ShowScene(Scene::Flight);
+  } else if (ch == 'D' || ch == 'd') {
     AskToSave();
   } else if (ch == 'A' || ch == 'a') {
     if (!G.BattleStarting && !Moving) OpenTool(Tool::Items, Scene::WorldMap);

@@ -2,6 +2,7 @@
 
 #include "field/main_f.h"
 #include "field/mati_f.h"
+#include "field/sky_f.h"
 #include "state/hooks.h"
 #include "state/scenes.h"
 
@@ -10,6 +11,7 @@ namespace game {
 void RegisterFieldScenes() {
   RegisterScene(Scene::WorldMap, MainF());
   RegisterScene(Scene::Town, MatiF());
+  RegisterScene(Scene::Flight, SkyF());
   SetHook(Hook::StartNewGame, StartNewGame);
   SetHook(Hook::ResumeAfterLoad, ResumeAfterLoad);
 }

@@ -140,14 +140,19 @@ void RunViewStep(int16_t& moving, const std::function<void()>& move, const std::
 
 void DrawMinimapOverlay(plat::Surface& main, plat::Surface& world, plat::Surface& worldS, long worldPos,
                         int worldWidth) {
+  LayMinimap(main, 0, main.Height() - world.Height(), world, worldS, worldPos, worldWidth,
+             plat::Rgb(180, 180, 180));
+}
+
+void LayMinimap(plat::Surface& dst, int x, int y, plat::Surface& world, plat::Surface& worldS, long worldPos,
+                int worldWidth, plat::Color plate) {
   const plat::Color blue = plat::Rgb(0, 0, 255);
   const long col = worldPos % worldWidth, row = worldPos / worldWidth;
   world.Line(col, 0, col, world.Height(), blue);
   world.Line(0, row, world.Width(), row, blue);
-  worldS.FilledBox(0, 0, worldS.Width() - 1, worldS.Height() - 1, plat::Rgb(180, 180, 180));
-  const int y = main.Height() - world.Height();
-  main.BitBlt(0, y, worldS.Width(), worldS.Height(), worldS, 0, 0, plat::Rop::SrcPaint);
-  main.BitBlt(0, y, world.Width(), world.Height(), world, 0, 0, plat::Rop::SrcAnd);
+  worldS.FilledBox(0, 0, worldS.Width() - 1, worldS.Height() - 1, plate);
+  dst.BitBlt(x, y, worldS.Width(), worldS.Height(), worldS, 0, 0, plat::Rop::SrcPaint);
+  dst.BitBlt(x, y, world.Width(), world.Height(), world, 0, 0, plat::Rop::SrcAnd);
 }
 
 }  // namespace game

@@ -95,4 +95,10 @@ void RunViewStep(int16_t& moving, const std::function<void()>& move, const std::
 void DrawMinimapOverlay(plat::Surface& main, plat::Surface& world, plat::Surface& worldS, long worldPos,
                         int worldWidth);
 
+// The minimap laid on `dst` with its top-left corner at (x, y): the blue
+// crosshair drawn on `world` at the hero's column and row, the plate
+// `worldS` filled with `plate` and ORed on, then the minimap ANDed over it.
+void LayMinimap(plat::Surface& dst, int x, int y, plat::Surface& world, plat::Surface& worldS, long worldPos,
+                int worldWidth, plat::Color plate);
+
 }  // namespace game

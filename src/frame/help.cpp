@@ -5,6 +5,7 @@
 
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/wrap.h"
 
 namespace game {
 
@@ -18,6 +19,45 @@ const plat::FontSpec kTextFont{"ＭＳ Ｐゴシック", 10.5, false, false};
 const plat::FontSpec kHeadingFont{"ＭＳ Ｐゴシック", 10.5, true, false};
 
 bool IsHeading(const std::string& line) { return line.rfind("# ", 0) == 0; }
+
+// The room for text on a line of the page: the margins and the position bar.
+constexpr int kTextWidth = kPageWidth - 2 * kMargin - 8;
+// What a wrapped line carries on: a bullet's text under the text, a key's
+// explanation two characters in.
+const char* kBulletIndent = "　";
+const char* kKeyIndent = "　　";
+
+// The file's lines broken to the page's width in the page's fonts; a heading
+// stays one heading per piece.
+std::vector<std::string> WrapToPage(const std::vector<std::string>& lines, plat::Surface& s) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    const bool heading = IsHeading(line);
+    const std::string text = heading ? line.substr(2) : line;
+    const std::string indent = text.rfind("・", 0) == 0 ? kBulletIndent
+                               : text.find(" : ") != std::string::npos ? kKeyIndent
+                                                                      : "";
+    s.font = heading ? kHeadingFont : kTextFont;
+    const int indentWidth = s.TextWidth(indent);
+    bool first = true;
+    std::string rest = text;
+    while (true) {
+      const int width = first ? kTextWidth : kTextWidth - indentWidth;
+      const std::vector<std::string> pieces =
+          plat::WrapText(rest, width, [&s](const std::string& t) { return s.TextWidth(t); });
+      const std::string piece = pieces.empty() ? "" : pieces.front();
+      out.push_back((heading ? "# " : "") + (first ? "" : indent) + piece);
+      if (pieces.size() <= 1 || piece.empty()) break;
+      // Whatever did not fit goes on the next line, which is narrower by
+      // the indent.
+      rest = rest.substr(rest.find(piece) + piece.size());
+      while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      first = false;
+    }
+  }
+  s.font = kTextFont;
+  return out;
+}
 }  // namespace
 
 void SetHelpFile(const std::string& path) { g_helpFile = path; }
@@ -104,6 +144,7 @@ void HelpWindow::Open() {
   } else {
     lines_ = HelpLines(std::string(bytes.begin(), bytes.end()));
   }
+  lines_ = WrapToPage(lines_, Page.surface);
   Draw();
 }
 

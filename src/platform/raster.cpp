@@ -91,7 +91,10 @@ void Surface::StretchBlt(int x, int y, int w, int h, const Surface& src, int sx,
     const int64_t v = s0 + q;
     return (v < 0 || v >= limit) ? -1 : static_cast<int>(v);
   };
-  std::vector<int> cols(x1 - x0);
+  // One column table per thread, grown but never shrunk, so that a stretch
+  // allocates nothing once the widest one has been made.
+  static thread_local std::vector<int> cols;
+  cols.resize(static_cast<size_t>(x1 - x0));
   for (int dx = x0; dx < x1; ++dx) cols[dx - x0] = sample(dx - x, w, sx, sw, from->width);
   for (int dy = y0; dy < y1; ++dy) {
     const int row = sample(dy - y, h, sy, sh, from->height);

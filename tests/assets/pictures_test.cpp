@@ -2,6 +2,7 @@
 // and the tile strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -110,6 +111,55 @@ TEST(Pictures, EnemyShotsFillTheSharedOutline) {
         if (!in_shape) EXPECT_EQ(t.At(x, 10 * row + y), kWhite) << "shot " << row << " at " << x << "," << y;
         else EXPECT_NE(t.At(x, 10 * row + y), kWhite) << "shot " << row << " at " << x << "," << y;
       }
+}
+
+// The battle takes an enemy's whole 40 by 40 cell for contact, so each
+// drawing spans its cell along its longer side and the kinds that appear in
+// battles come near its edges along the other too.
+TEST(Pictures, EnemiesFillTheirCells) {
+  const plat::Image& mask = assets::Picture("TekiBitK");
+  for (int k = 1; k <= 24; ++k) {
+    const int cx = 40 * ((k - 1) % 5), cy = 40 * ((k - 1) / 5);
+    int x0 = 40, y0 = 40, x1 = -1, y1 = -1;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (mask.At(cx + x, cy + y) == kWhite)
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    EXPECT_EQ(std::max(w, h), 40) << "kind " << k;
+    if (k <= 15) {
+      EXPECT_GE(std::min(w, h), 32) << "kind " << k;
+    }
+  }
+}
+
+// The staff roll dims the title by an AND with grey 75, which keeps only some
+// bits of each channel: the title's colours are chosen so that the dimmed
+// picture is a darker title, its light and dark parts where they were, not
+// bands of other colours.
+TEST(Pictures, TheDimmedTitleIsADarkerTitle) {
+  const plat::Image& t = assets::Picture("Title");
+  auto luma = [](uint32_t c) {
+    return 0.2126 * (c >> 16 & 255) + 0.7152 * (c >> 8 & 255) + 0.0722 * (c & 255);
+  };
+  // Sampled pairs of clearly different brightness mostly keep their order
+  // when dimmed (the hues dim a little differently, so not all of them).
+  std::vector<std::pair<double, double>> pairs;  // (full, dimmed) luminance
+  int inverted = 0, compared = 0;
+  for (int y = 0; y < t.height; y += 3)
+    for (int x = 0; x < t.width; x += 3) {
+      const uint32_t c = t.At(x, y), d = c & 0x4B4B4B;
+      pairs.push_back({luma(c), luma(d)});
+      EXPECT_LE(luma(d), luma(c));
+    }
+  for (size_t i = 0; i + 7 < pairs.size(); i += 5)
+    for (size_t j = i + 1; j < i + 8; ++j) {
+      if (std::abs(pairs[i].first - pairs[j].first) < 40) continue;
+      ++compared;
+      inverted += (pairs[i].first - pairs[j].first) * (pairs[i].second - pairs[j].second) < 0;
+    }
+  ASSERT_GT(compared, 1000);
+  EXPECT_LT(inverted, compared / 10) << inverted << " of " << compared << " pairs turn over when dimmed";
 }
 
 // Sprites of different things must look different: no two cells equal.

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "assets/pictures.h"
 #include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -170,6 +175,41 @@ TEST_F(MessageStrip, TimedSpellsCountDownOnceASecondTheLastOneWinning) {
   Draw();
   EXPECT_EQ(G.InfoMessage, "x");
   EXPECT_EQ(At(W - 2, H - 1), kGround);
+}
+
+}  // namespace
+
+namespace {
+
+double Luminance(plat::Color c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(static_cast<int>(c >> 16 & 255)) + 0.7152 * lin(static_cast<int>(c >> 8 & 255)) +
+         0.0722 * lin(static_cast<int>(c & 255));
+}
+
+// The strip's white text reads at 3:1 or better on every battle background:
+// the strip, three lines high, drawn over each picture, measured under
+// every pixel it covers.
+TEST_F(StatusPanel, TheMessageStripReadsOnEveryBattleBackground) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "BtHikei" + std::to_string(n);
+    const plat::Image& bg = assets::Picture(name);
+    BattleF().Hikei.surface.SetPicture(bg);
+    BattleF().Hikei.surface.Cls();
+    game::SetInfoMessage("　\n　\n　");  // three lines high, no ink
+    BattleF().InfoMsgShow();
+    const plat::Surface& h = BattleF().Hikei.surface;
+    const int top = H - plat::text::LineHeight(plat::FontSpec{"ＭＳ Ｐゴシック", 12, true, false}) * 3 - 10;
+    double worst = 100;
+    for (int y = top + 1; y < H; ++y)
+      for (int x = 0; x < W; ++x) worst = std::min(worst, 1.05 / (Luminance(h.Pixel(x, y)) + 0.05));
+    EXPECT_GE(worst, 3.0) << name;
+    // The strip was drawn: its rows differ from the picture.
+    EXPECT_NE(h.Pixel(5, H - 5), bg.At(5, H - 5)) << name;
+  }
 }
 
 }  // namespace

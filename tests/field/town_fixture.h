@@ -62,6 +62,13 @@ class TownFolder : public plat_test::Headless {
     game::EnterTown();
     plat::Pump();
   }
+  // From the desert town through the middle palace door and up the stairs.
+  void ClimbToUpperFloor() {
+    Enter(23645);
+    StepOnto(474, 524);
+    StepOnto(564);
+    ASSERT_EQ(game::G.TownNo, game::Town::PalaceUpper);
+  }
   // One key: its key-down and its key press, with everything they run.
   void Key(int code, int shift = 0) {
     backend->Inject(KeyDown(code, shift));

@@ -191,10 +191,7 @@ class UpperFloor : public field_test::TownFolder {
  protected:
   void SetUp() override {
     TownFolder::SetUp();
-    Enter(23645);
-    StepOnto(474, 524);
-    StepOnto(564);
-    ASSERT_EQ(G.TownNo, Town::PalaceUpper);
+    ClimbToUpperFloor();
   }
 };
 

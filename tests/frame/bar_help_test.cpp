@@ -181,6 +181,44 @@ TEST_F(BarAfterStartUp, F1InAnyWindowOpensTheHelpAndTheHelpWindowScrollsAndClose
   EXPECT_EQ(help.TopLine(), 0);
 }
 
+// The help file holds one line per paragraph; the window breaks them to its
+// page, losing nothing, using the width and carrying key lines on indented.
+TEST_F(BarAfterStartUp, TheHelpIsBrokenToThePagesWidth) {
+  CopyFromGame("Lorvanik.txt");
+  game::SetHelpFile(plat::files::PathOf("Lorvanik.txt"));
+  Key(plat::key::F1);
+  game::HelpWindow& help = game::Help();
+  ASSERT_TRUE(help.Visible());
+  plat::Surface& page = help.Page.surface;
+  const int usable = help.Page.width - 2 * 8 - 8;
+  int wide = 0;
+  std::string shown;
+  for (const std::string& line : help.Lines()) {
+    const bool heading = line.rfind("# ", 0) == 0;
+    page.font = plat::FontSpec{"ＭＳ Ｐゴシック", 10.5, heading, false};
+    const std::string text = heading ? line.substr(2) : line;
+    EXPECT_LE(page.TextWidth(text), usable) << line;
+    if (page.TextWidth(text) > usable * 3 / 4) ++wide;
+    std::string bare = text;
+    while (bare.rfind("　", 0) == 0) bare.erase(0, std::string("　").size());
+    shown += bare;
+  }
+  EXPECT_GT(wide, 20) << "the lines use the page's width";
+  std::ifstream in(plat::files::PathOf("Lorvanik.txt"), std::ios::binary);
+  std::string file, line;
+  while (std::getline(in, line)) file += line.rfind("# ", 0) == 0 ? line.substr(2) : line;
+  // Blanks at a break are dropped.
+  std::erase(shown, ' ');
+  std::erase(file, ' ');
+  EXPECT_EQ(shown, file) << "nothing is lost or added";
+  // A key's explanation carries on indented under the key.
+  const auto& lines = help.Lines();
+  bool carried = false;
+  for (size_t i = 1; i < lines.size(); ++i)
+    carried |= lines[i - 1].find(" : ") != std::string::npos && lines[i].rfind("　　", 0) == 0;
+  EXPECT_TRUE(carried);
+}
+
 TEST_F(BarAfterStartUp, AMissingHelpFileIsReportedInTheHelpWindow) {
   game::SetHelpFile(plat::files::PathOf("Lorvanik.txt"));
   Answer({});
@@ -241,11 +279,16 @@ TEST_F(BarAfterStartUp, LongLinesAreDrawnOnlyAsFarAsThePageAndAPipeIsNoHelpFile)
   Key(plat::key::F1);
   game::HelpWindow& help = game::Help();
   ASSERT_TRUE(help.Visible());
-  ASSERT_EQ(help.LineCount(), 3);
-  EXPECT_EQ(help.Lines()[1].size(), 999u);
-  EXPECT_EQ(help.Lines()[2], "終わり");
+  // The long line is cut to its first 999 bytes, then wrapped to the page.
+  ASSERT_GT(help.LineCount(), 3);
+  size_t longBytes = 0;
+  for (int i = 1; i + 1 < help.LineCount(); ++i) longBytes += help.Lines()[static_cast<size_t>(i)].size();
+  EXPECT_EQ(longBytes, 999u);
+  EXPECT_EQ(help.Lines().back(), "終わり");
   const plat::Surface& page = help.Page.surface;
-  const std::string shown = game::FittingPart(page, help.Lines()[1], 536);
+  for (int i = 1; i + 1 < help.LineCount(); ++i)
+    EXPECT_LE(page.TextWidth(help.Lines()[static_cast<size_t>(i)]), 536) << "line " << i;
+  const std::string shown = game::FittingPart(page, line.substr(0, 999), 536);
   EXPECT_GT(shown.size(), 0u);
   EXPECT_LE(page.TextWidth(shown), 536);
   EXPECT_GT(page.TextWidth(shown + "あ"), 536);

@@ -55,7 +55,8 @@ class Scenario : public ::testing::Test {
   // battles above 0, the autopilot walks the world map until that many
   // battles have started and plays them; with dumps too, it writes
   // DUMPS_NNN.json every 0.1 s from the first battle on.
-  int Run(const std::string& name, int battles = 0, const std::string& dumps = "") {
+  // With walk false the autopilot only plays the battles the script starts.
+  int Run(const std::string& name, int battles = 0, const std::string& dumps = "", bool walk = true) {
     // A fresh start of the program, as the driver makes it.
     ResetProgramState();
     RegisterGame();
@@ -67,7 +68,8 @@ class Scenario : public ::testing::Test {
     EXPECT_TRUE(driver.Parse(in, error)) << error;
     driver.dumpHook = [this] { return drive::GameDump(&audio_); };
     driver.setHook = drive::GameSet;
-    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps, battles);
+    scenario::BattlePilot player([&driver](const std::string& path) { driver.Dump(path); }, dumps,
+                                 walk ? battles : 0);
     if (battles > 0)
       driver.pilot = [&player](plat::HeadlessBackend& b, double now) { return player(b, now); };
     if (pilot_) driver.pilot = pilot_;
@@ -421,3 +423,77 @@ TEST_F(Scenario, ANewGameWalksIntoTheFirstTownTalksAndWalksOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenario, TheFinalBattleAndTheEndingRunToTheEndOfTheProgram) {
+  ASSERT_EQ(Run("ending", 1, "", false), 0) << message_;
+  EXPECT_EQ(message_, "program ended");
+  const json palace = Dump("palace.json");
+  EXPECT_EQ(palace["game"]["town"]["town_no"], 2);
+  EXPECT_EQ(palace["game"]["town"]["town_pos"], 1300);
+  const json king = Dump("king.json")["game"];
+  EXPECT_EQ(king["town"]["talk_id"], 5);
+  EXPECT_EQ(king["town"]["talk_step"], 151);
+  EXPECT_EQ(king["music_piece"], Base(game::G.MusicBoss2));
+  const json victory = Dump("victory.json");
+  EXPECT_TRUE(Window(victory, "MatiF")["active"].get<bool>());
+  EXPECT_FALSE(Visible(victory, "BattleF"));
+  EXPECT_EQ(victory["game"]["town"]["talk_step"], 157);
+  EXPECT_EQ(victory["game"]["town"]["talking"], -1);
+  EXPECT_EQ(victory["game"]["music_piece"], Base(game::G.MusicEnding));
+  const json vanished = Dump("vanished.json")["game"];
+  EXPECT_EQ(vanished["last_message"], "そして、消えていきました。");
+  const json credits = Dump("credits.json");
+  EXPECT_EQ(Window(credits, "MatiF")["caption"], "＜制作者から＞");
+  EXPECT_EQ(credits["game"]["last_message"], "「Parvelin」を最後までプレイしていただき、ありがとうございました。");
+  const json last = Dump("last_page.json")["game"];
+  EXPECT_EQ(last["town"]["talk_step"], 180);
+  EXPECT_NE(last["last_message"].get<std::string>().find("Enter"), std::string::npos);
+  // The shutdown closed the player and the sound device.
+  EXPECT_FALSE(audio_.DeviceOpen());
+  EXPECT_EQ(audio_.OpenPiece(), "");
+  EXPECT_FALSE(Window(Dump("ended.json"), "Jingle")["loaded"].get<bool>());
+}
+
+}  // namespace
+
+TEST_F(Scenario, TheFlightStartsOnceTheStatueIsFoundAndLandsOnlyOnGrass) {
+  ASSERT_EQ(Run("sky"), 0) << message_;
+  EXPECT_TRUE(Visible(Dump("before_statue.json"), "MainF"));
+  EXPECT_FALSE(Window(Dump("before_statue.json"), "SkyF")["visible"].get<bool>());
+  const json flying = Dump("flying.json");
+  EXPECT_TRUE(Visible(flying, "SkyF"));
+  EXPECT_FALSE(Visible(flying, "MainF"));
+  EXPECT_EQ(Window(flying, "SkyF")["caption"], "飛行中");
+  EXPECT_EQ(flying["game"]["music_piece"], Base(game::G.MusicMap));  // the music goes on
+  const json water = Dump("over_water.json");
+  EXPECT_TRUE(Visible(water, "SkyF"));
+  EXPECT_EQ(water["game"]["world_pos"], 4605);
+  EXPECT_EQ(water["game"]["flight_facing"], 2);
+  const json landed = Dump("landed.json");
+  EXPECT_TRUE(Visible(landed, "MainF"));
+  EXPECT_FALSE(Visible(landed, "SkyF"));
+  EXPECT_EQ(landed["game"]["world_pos"], 4606);
+  EXPECT_EQ(landed["game"]["world_facing"], 3);
+  EXPECT_EQ(landed["game"]["flight_facing"], 3);
+}
+
+TEST_F(Scenario, ACandyFromTheItemWindowAndTheMagicWindowsButtonsOnTheWorldMap) {
+  ASSERT_EQ(Run("items"), 0) << message_;
+  const json open = Dump("item_open.json");
+  EXPECT_TRUE(Visible(open, "ItemF"));
+  EXPECT_FALSE(Window(open, "MainF")["enabled"].get<bool>());
+  const json candy = Dump("candy.json");
+  EXPECT_EQ(candy["game"]["items"][0], 2);
+  EXPECT_EQ(candy["game"]["stats"]["Hp"], "30");  // 10 + 50, cut at 30
+  EXPECT_TRUE(Window(candy, "MainF")["enabled"].get<bool>());
+  EXPECT_TRUE(Visible(candy, "MainF"));
+  const json closed = Dump("magic_closed.json");
+  bool asked = false;
+  for (const auto& box : closed["msgboxes"]) asked = asked || box["text"] == "リストを選んでください。";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(closed["game"]["magic_stock"][0]["tag"], "N");
+  EXPECT_TRUE(Window(closed, "MainF")["enabled"].get<bool>());
+  EXPECT_EQ(closed["game"]["magic_learned"].size(), 21u);
+}

@@ -111,7 +111,9 @@ TEST(SoundEffects, ThreeShortAudibleFiles) {
     EXPECT_LT(s.size(), 22050u / 2);  // well under half a second
     int peak = 0;
     for (std::int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-    EXPECT_GT(peak, 8000);
+    // Heard at about the music's loudness, with room left under full scale.
+    EXPECT_GT(peak, 2000);
+    EXPECT_LT(peak, 16384);
     EXPECT_LT(std::abs(int(s.back())), 200);  // ends quietly, without a click
   }
 }

@@ -1,6 +1,7 @@
 // Every picture of the game, drawn from the code in this folder alone.
 #include "pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -33,7 +34,61 @@ void Put(Canvas& pic, int px, int py, Canvas& mask, int mx, int my, const Canvas
       }
 }
 
+// A drawing grown to fill its cell, as the battle's contact test takes the
+// whole cell for the creature: its larger side spans the cell, the other
+// is stretched by at most a fifth more to come nearer; centred.
+Canvas FillCell(const Canvas& s) {
+  int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (s.Filled(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  if (x1 < 0) return s;
+  const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+  const double even = std::min(s.w / bw, s.h / bh);
+  const double sx = std::min(s.w / bw, even * 1.2), sy = std::min(s.h / bh, even * 1.2);
+  const int ow = static_cast<int>(std::lround(bw * sx)), oh = static_cast<int>(std::lround(bh * sy));
+  const int ox = (s.w - ow) / 2, oy = (s.h - oh) / 2;
+  Canvas out(s.w, s.h);
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      const int from = x0 + std::min(static_cast<int>((x + 0.5) / sx), static_cast<int>(bw) - 1);
+      const int fromY = y0 + std::min(static_cast<int>((y + 0.5) / sy), static_cast<int>(bh) - 1);
+      out.Set(ox + x, oy + y, s.Get(from, fromY));
+    }
+  return out;
+}
+
 // --- Battle backgrounds -------------------------------------------------
+
+// Relative luminance of a colour (sRGB), 0 black to 1 white.
+double Luminance(Color c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(R(c)) + 0.7152 * lin(G(c)) + 0.0722 * lin(B(c));
+}
+
+// The battle's message strip greys the ground (AND 200) and tints it blue
+// (OR 0, 0, 150) under white text. The lowest rows of a background fall into
+// shade, just as deep as each pixel needs for that text to read at 3:1 (with
+// a little to spare); the shade fades in above the strip's tallest size.
+void ShadeUnderMessageStrip(Canvas& c) {
+  constexpr int kBand = 64, kFade = 16;
+  auto reads = [](Color p) {
+    const Color strip = Rgb(R(p) & 200, G(p) & 200, (B(p) & 200) | 150);
+    return 1.05 / (Luminance(strip) + 0.05) >= 3.2;
+  };
+  for (int y = c.h - kBand - kFade; y < c.h; ++y) {
+    const double fade = y >= c.h - kBand ? 0.7 : 1 - 0.3 * (y - (c.h - kBand - kFade)) / kFade;
+    for (int x = 0; x < c.w; ++x) {
+      const Color p = c.Get(x, y);
+      double f = fade;
+      while (y >= c.h - kBand && f > 0.1 && !reads(Shade(p, f))) f -= 0.02;
+      c.Set(x, y, Shade(p, f));
+    }
+  }
+}
 
 Canvas Background(int n) {
   Canvas c(417, 449);
@@ -190,6 +245,25 @@ Canvas Title() {
   letters.Outline(Rgb(90, 30, 0));
   letters.Outline(Rgb(255, 250, 230));
   c.Blit(letters, 0, 0);
+  // The staff roll dims the title by an AND with grey 75 (bits 64, 8, 2
+  // and 1 stay). Each channel keeps bit 64 exactly when it is at least 64,
+  // so light stays lighter than dark: values from 128 to 191, which lack it,
+  // are dithered between 127 and 192; the three low bits kept follow the
+  // value, so the dimmed shades run the same way.
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static const int kLowCode[8] = {0, 1, 2, 3, 8, 9, 10, 11};
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      auto channel = [&](int v) {
+        if (v >= 128 && v < 192) v = (v - 127) / 65.0 > (kBayer[y % 4][x % 4] + 0.5) / 16 ? 192 : 127;
+        // Dark values dim to 0..11, middle ones to 64..67, light ones to 72..75.
+        if (v < 64) return (v & ~11) | kLowCode[v / 8];
+        if (v < 192) return (v & ~11) | kLowCode[(v - 64) / 16];
+        return (v & ~11) | kLowCode[4 + (v - 192) / 16];
+      };
+      const Color p = c.Get(x, y);
+      c.Set(x, y, Rgb(channel(R(p)), channel(G(p)), channel(B(p))));
+    }
   return c;
 }
 
@@ -212,7 +286,11 @@ std::vector<art::Picture> art::DrawAll() {
   std::vector<art::Picture> out;
   g_out = &out;
 
-  for (int n = 1; n <= 10; ++n) Write("BtHikei" + std::to_string(n), Background(n));
+  for (int n = 1; n <= 10; ++n) {
+    Canvas bg = Background(n);
+    ShadeUnderMessageStrip(bg);
+    Write("BtHikei" + std::to_string(n), bg);
+  }
 
   {  // hero: facings across, normal and hurt rows; the third row is unused
     Canvas pic(160, 120, kWhite), mask(160, 120, kBlack);
@@ -233,7 +311,7 @@ std::vector<art::Picture> art::DrawAll() {
     Canvas pic(200, 200, kWhite), mask(200, 200, kBlack);
     for (int k = 1; k <= 24; ++k) {
       int x = 40 * ((k - 1) % 5), y = 40 * ((k - 1) / 5);
-      Put(pic, x, y, mask, x, y, Enemy(k));
+      Put(pic, x, y, mask, x, y, FillCell(Enemy(k)));
     }
     Write("TekiBit", pic);
     Write("TekiBitK", mask);

@@ -81,6 +81,27 @@ inline void DumpTown(Json& j) {
   j["last_message"] = game::LastMessageText();
 }
 
+// The spells learned, the four stock slots, the spell waiting for its target
+// and the flight's facing.
+inline void DumpMagic(Json& j) {
+  const game::GameState& g = game::G;
+  Json learned = Json::array();  // the flags of spells 0 to 20
+  for (int i = 0; i <= 20; ++i) learned.push_back(g.MagicLearned[i]);
+  j["magic_learned"] = learned;
+  auto slots = [](const game::StockSlot (&s)[2]) {
+    Json a = Json::array();
+    for (const game::StockSlot& slot : s) a.push_back(Json{{"caption", slot.caption}, {"tag", slot.tag}});
+    return a;
+  };
+  j["item_stock"] = slots(game::Stats().ISt);
+  j["magic_stock"] = slots(game::Stats().MSt);
+  j["pending_magic"] = Json{{"pending", g.MagicPending},
+                            {"id", g.PendingMagicId},
+                            {"needs_confirm", g.MagicNeedsConfirm},
+                            {"animating", g.MagicAnimating}};
+  j["flight_facing"] = g.FlightFacing;
+}
+
 // audio: the recording music player, for the piece that is open ("" if none).
 inline std::string GameDump(const plat::headless::AudioLog* audio) {
   Json j = Json::object();
@@ -88,6 +109,7 @@ inline std::string GameDump(const plat::headless::AudioLog* audio) {
   DumpHero(j);
   DumpBattle(j);
   DumpTown(j);
+  DumpMagic(j);
   // Texts that are not valid UTF-8 are written with replacement characters.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

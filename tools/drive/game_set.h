@@ -81,6 +81,7 @@ inline const std::vector<SetField>& SetFields() {
       {"TreasureTaken", kTreasures, Int<int16_t>([](int k) -> int16_t& { return G.TreasureTaken[k]; })},
       {"ItemCount", kItems, Int<uint8_t>([](int k) -> uint8_t& { return G.ItemCount[k]; })},
       {"MagicLearned", kSpells, Int<int16_t>([](int k) -> int16_t& { return G.MagicLearned[k]; })},
+      {"EnemyHp", 10, Int<int32_t>([](int k) -> int32_t& { return G.EnemyHp[k]; })},
       {"Hp", 0, StatText(game::Stat::Hp)},
       {"HpM", 0, StatText(game::Stat::HpM)},
       {"Mp", 0, StatText(game::Stat::Mp)},
