@@ -104,7 +104,9 @@ TEST(DungeonScriptTable, EverySpokenPageBeginsWithItsSpeaker) {
   const auto wisp = game::ScriptPages(S::Wisp);
   EXPECT_EQ(std::string(wisp[1]).rfind("火の玉#CHR#", 0), 0u);
   for (size_t i = 2; i < wisp.size(); ++i)
-    if (wisp[i]) EXPECT_EQ(std::string(wisp[i]).find("火の玉#CHR#"), std::string::npos);
+    if (wisp[i]) {
+      EXPECT_EQ(std::string(wisp[i]).find("火の玉#CHR#"), std::string::npos);
+    }
   EXPECT_STREQ(wisp[20], "ウィルオウィスプは力尽きた・・・");
 }
 
@@ -212,7 +214,9 @@ TEST_F(DungeonScripts, CrystaSpeaksByTheStory) {
     EXPECT_EQ(G.DgEventId, 3);
     EXPECT_EQ(G.DgEventStep, c.step);
     EXPECT_EQ(game::LastMessageText().rfind(c.start, 0), 0u) << game::LastMessageText();
-    if (c.flag == 5) EXPECT_NE(game::LastMessageText().find("キラーン！"), std::string::npos);
+    if (c.flag == 5) {
+      EXPECT_NE(game::LastMessageText().find("キラーン！"), std::string::npos);
+    }
     Enter();
     EXPECT_EQ(G.DgMessageOpen, 0);
     EXPECT_EQ(G.DgEventStep, 0);
