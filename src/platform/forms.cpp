@@ -61,8 +61,16 @@ const std::vector<Form*>& AllForms() { return Wm().all; }
 Form* ActiveForm() { return Wm().active; }
 uint64_t DesktopGeneration() { return Wm().generation; }
 void BumpDesktop() { ++Wm().generation; }
+void ForgetFormInput(Form* f);
+
+// The input state of a press (capture, the last press for a double click)
+// goes with the windows, so a new run's first click is never the second
+// half of the last run's.
 void ResetDesktop() {
-  for (Form* f : Wm().all) Wm().Forget(f);
+  for (Form* f : Wm().all) {
+    Wm().Forget(f);
+    ForgetFormInput(f);
+  }
   Wm().z.clear();
   Wm().active = nullptr;
   ++Wm().generation;
