@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "../tools/drive/data_files.h"
 #include "app/program_state.h"
 #include "app/register_game.h"
+#include "data_files.h"
 #include "platform/files.h"
 
 namespace program_test {

@@ -4,7 +4,9 @@
 #include "battle/battle_f.h"
 #include "battle/stats_wiring.h"
 #include "field/encounters.h"
+#include "field/enter_dungeon.h"
 #include "field/field_views.h"
+#include "field/idle_panel.h"
 #include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/world_map.h"
@@ -142,6 +144,7 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
   }
   const int under = CellCode(G.WorldMap, G.WorldPos, kWorldWidth, kWorldHeight);
   if (under == 6 || under == 8) EnterTown();
+  EnterDungeon();
   if (moved) MapEncounterStep();
 }
 
@@ -166,24 +169,7 @@ void MainFWindow::OnKeyPress(int ch) {
 void MainFWindow::IdlePanel() {
   if (!Visible()) return;
   if (plat::SecondsSince(G.LastMoveTime) < 2) return;
-  plat::Surface& m = Main.surface;
-  m.drawMode = plat::MixMode::Merge;
-  const int th = m.TextHeight("あ");
-  m.FilledBox(200, kViewSize - 6 * th - 10, kViewSize, kViewSize, plat::Rgb(150, 150, 255));
-  m.foreColor = plat::Rgb(255, 100, 100);
-  m.font.points = 12;
-  m.currentY = kViewSize - 6 * th - 5;
-  const HeroStats& s = Stats();
-  auto line = [&m](const std::string& text) {
-    m.currentX = 205;
-    m.Print(text);
-  };
-  line("HP:" + s.Text(Stat::Hp) + "/" + s.Text(Stat::HpM));
-  line("MP:" + s.Text(Stat::Mp) + "/" + s.Text(Stat::MpM));
-  line("経験値:" + s.Text(Stat::Sc) + "/" + s.Text(Stat::ScM));
-  m.currentY += th;
-  line("キー操作:");
-  line("A=Item S=Magic D=Save");
+  DrawIdleStatusPanel(Main.surface, plat::Rgb(255, 100, 100), "A=Item S=Magic D=Save", false);
 }
 
 // StartNewGame from its first step; the window's first load leaves

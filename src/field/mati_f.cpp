@@ -1,7 +1,9 @@
 #include "field/mati_f.h"
 
 #include "assets/pictures.h"
+#include "field/dungeon_table.h"
 #include "field/encounters.h"
+#include "field/enter_dungeon.h"
 #include "field/field_views.h"
 #include "field/map_file.h"
 #include "field/scene_view.h"
@@ -168,6 +170,10 @@ void MatiFWindow::FirstTownCell() {
 void MatiFWindow::DesertTownCell() {
   if (G.TownPos == TownCell::Passage) {
     // The passage down into the desert south-east dungeon.
+    G.WorldPos = static_cast<int16_t>(kDesertSouthEastEntrance);
+    Unload();
+    G.ViaPassage = kFlagSet;
+    EnterDungeon();
     return;
   }
   if (IsTownExit(Town::DesertTown, G.TownPos)) {

@@ -3,6 +3,7 @@
 // the king's (king_talk.cpp).
 #include <algorithm>
 
+#include "field/enter_dungeon.h"
 #include "field/mati_f.h"
 #include "field/scene_view.h"
 #include "field/town_table.h"
@@ -266,7 +267,11 @@ void MatiFWindow::FirstTownTalk_01() {
 // down to the well's first floor.
 void MatiFWindow::FirstTownTalk_10() {
   if (Flag(StoryFlag::CrystalFreed)) {
-    // The well dungeon is entered here once it exists.
+    Hide();
+    G.ViaPassage = kFlagSet;
+    G.WellFloor = 1;
+    G.WellFromAbove = kFlagSet;
+    EnterDungeon();
     return;
   }
   OpenTalk(10, 1, "井戸があるが、まだ関係ないようだ");

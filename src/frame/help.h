@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/help_text.h"
 #include "platform/forms.h"
 
 namespace game {
@@ -15,16 +16,6 @@ namespace game {
 // The help file's name in the program folder.
 inline constexpr const char* kHelpFileName = "Lorvanik.txt";
 
-// What the help window takes of its file: the first 1 MiB, at most 10,000
-// lines, and of each line its first 1,000 bytes (cut between characters);
-// the rest is left out.
-inline constexpr size_t kMaxHelpBytes = size_t{1} << 20;
-inline constexpr size_t kMaxHelpLines = 10000;
-inline constexpr size_t kMaxHelpLineBytes = 1000;
-
-// The help text as the window holds it: one entry a line, a carriage return
-// before a line feed dropped, trailing empty lines dropped, within the caps.
-std::vector<std::string> HelpLines(const std::string& text);
 // The part of a line that fits in `width` pixels in the surface's font:
 // whole characters from its start.  Only this part is drawn.
 std::string FittingPart(const plat::Surface& s, const std::string& line, int width);

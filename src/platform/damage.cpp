@@ -24,7 +24,11 @@ void DamageGrid::Add(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
   for (int r = r0; r <= r1; ++r) {
     uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
-    for (int c = c0; c <= c1; ++c) row[c >> 6] |= uint64_t{1} << (c & 63);
+    for (int wd = c0 >> 6; wd <= c1 >> 6; ++wd) {
+      const int lo = std::max(c0, wd * 64) - wd * 64, hi = std::min(c1, wd * 64 + 63) - wd * 64;
+      const uint64_t upTo = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+      row[wd] |= upTo & ~((uint64_t{1} << lo) - 1);
+    }
   }
   any_ = true;
 }

@@ -87,25 +87,14 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
     return;
   }
   if (where.Empty()) return;
-  constexpr int T = DamageGrid::kTile;
+  // Copied as whole rectangles: comparing first costs as much as copying.
   const int w = to.width;
-  for (int row = 0; row < where.Rows(); ++row) {
-    const int y0 = row * T, y1 = std::min(to.height, y0 + T);
-    for (int col = 0; col < where.Cols(); ++col) {
-      if (!where.TileSet(col, row)) continue;
-      const int x0 = col * T, n = std::min(w, x0 + T) - x0;
-      bool differs = false;
-      for (int y = y0; y < y1 && !differs; ++y) {
-        const size_t at = static_cast<size_t>(y) * w + x0;
-        differs = std::memcmp(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * n) != 0;
-      }
-      if (!differs) continue;
-      for (int y = y0; y < y1; ++y) {
-        const size_t at = static_cast<size_t>(y) * w + x0;
-        std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * n);
-      }
-      Touch(x0, y0, x0 + n, y1);
+  for (const Rect& r : where.Rects()) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * w + r.x;
+      std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
     }
+    Touch(r.x, r.y, static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h);
   }
 }
 

@@ -90,7 +90,7 @@ class Surface {
   // off it is Cls.
   void ClsWhere(const DamageGrid& where);
   // Copies src's drawing target into this one (same size, plain copy) in the
-  // given tiles, tile by tile, marking only the tiles whose pixels differed.
+  // given tiles.
   void CopyFromWhere(const Surface& src, const DamageGrid& where);
 
   // --- attributes (they stay until changed) ---

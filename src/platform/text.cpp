@@ -4,11 +4,13 @@
 #include "platform/text.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -54,24 +56,35 @@ struct OpenFont {
   int height = 0;
 };
 
-// The bytes of a font file, read once and kept for the life of the program
-// (the opened fonts read their glyphs from them); nullptr if unreadable.
-const std::vector<char>* FileBytes(const std::string& file) {
-  static auto& files = *new std::map<std::string, std::vector<char>>;
+// The bytes of a font file, mapped once and kept for the life of the
+// program (the opened fonts read their glyphs from them, so only the pages
+// they touch are ever read from the disk); nullptr if unreadable.
+struct FileView {
+  const char* data = nullptr;
+  size_t size = 0;
+};
+const FileView* FileBytes(const std::string& file) {
+  static auto& files = *new std::map<std::string, FileView>;
   auto it = files.find(file);
   if (it == files.end()) {
-    std::vector<char> bytes;
-    if (std::ifstream in{file, std::ios::binary}) bytes.assign(std::istreambuf_iterator<char>(in), {});
-    it = files.emplace(file, std::move(bytes)).first;
+    FileView view;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) view = {static_cast<const char*>(p), static_cast<size_t>(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    it = files.emplace(file, view).first;
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return it->second.data == nullptr ? nullptr : &it->second;
 }
 
 // Opens a font file at a pixel size and style; nullptr on failure.
 TTF_Font* Open(const std::string& file, int px, int style) {
-  const std::vector<char>* bytes = file.empty() ? nullptr : FileBytes(file);
+  const FileView* bytes = file.empty() ? nullptr : FileBytes(file);
   if (bytes == nullptr) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
   if (rw == nullptr) return nullptr;
   TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // closes rw if it fails
   if (font != nullptr) TTF_SetFontStyle(font, style);

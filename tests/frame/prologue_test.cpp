@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <vector>
 
@@ -148,6 +150,8 @@ struct KeyCase {
   bool closes;
   bool titleRising = false;  // the key comes while the title rises
 };
+// Named by its case in test listings (not by its bytes).
+inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class PrologueKeys : public Prologue, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 
@@ -162,6 +164,8 @@ struct SkipCase {
   int injectAfterFrame;  // 0: during the 3-second wait
   int framesDrawn;
 };
+// Named by its case in test listings (not by its bytes).
+inline void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.when; }
 
 class TitleSkip : public TitleRun, public ::testing::WithParamInterface<SkipCase> {};
 

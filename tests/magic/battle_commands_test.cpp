@@ -197,3 +197,30 @@ TEST_F(BattleCommands, EWithHealOneKeepsTheBattleRunning) {
 
 }  // namespace
 }  // namespace game::testing
+
+#include "magic/maho_f.h"
+
+namespace game::testing {
+namespace {
+
+TEST_F(BattleCommands, NOnASpellAimedFromTheMagicWindowBringsTheWindowBack) {
+  G.MagicLearned[Spell::Fire1] = kTrue;
+  G.MagicLearned[Spell::Ice1] = kTrue;
+  OpenMagicWindow(Scene::Battle);
+  ASSERT_TRUE(MahoF().Visible());
+  MahoF().MList.SetListIndex(0);
+  MahoF().MListDblClick();  // Fire 1: pending, the window hidden with its list
+  ASSERT_EQ(G.MagicPending, kTrue);
+  EXPECT_FALSE(MahoF().Visible());
+  const long mp = Value(Stat::Mp);
+  BattleKeyPress('N');
+  EXPECT_EQ(G.MagicPending, 0);
+  EXPECT_TRUE(MahoF().Visible());
+  EXPECT_EQ(MahoF().MList.ListCount(), 2);
+  EXPECT_EQ(G.InputLocked, kTrue);  // the battle stays paused
+  EXPECT_EQ(G.EnemyAiOn, 0);
+  EXPECT_EQ(Value(Stat::Mp), mp);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <iterator>
 #include <map>
@@ -60,6 +62,8 @@ struct ClipCase {
   int x, y, w, h, sx, sy;
   std::vector<std::string> expected;  // 'S' = copied source pixel value, '.' = untouched
 };
+// Named by its case in test listings (not by its bytes).
+inline void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 class BlitClipping : public ::testing::TestWithParam<ClipCase> {};
 

@@ -47,8 +47,11 @@ class BattlePilot {
   static constexpr double kWalkEveryMs = 500;
   static constexpr double kStuckMs = 8000;
 
- private:
+  // One decision in a battle that takes keys: the key a careful player
+  // presses now (or none).
   void Play(plat::HeadlessBackend& backend, double nowMs);
+
+ private:
   void Dumps(double nowMs, bool battle);
   void Walk(plat::HeadlessBackend& backend, double nowMs);
 

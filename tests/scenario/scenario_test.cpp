@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/drive/data_files.h"
-#include "../../tools/drive/game_dump.h"
-#include "../../tools/drive/game_set.h"
 #include "app/program_state.h"
 #include "app/register_game.h"
 #include "autopilot.h"
+#include "data_files.h"
+#include "player.h"
 #include "field/main_f.h"
+#include "game_dump.h"
+#include "game_set.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/headless/audio_log.h"
@@ -203,6 +204,52 @@ TEST(GameFolder, OnlyTheDataFilesGoIntoANewFolder) {
                         {"savesub3.kvd", false}, {"savearka.kvd", false}, {"parvelin", false},
                         {"notes.txt", false},    {"end_000.json", false}};
   for (const Case& c : cases) EXPECT_EQ(drive::IsGameDataFile(c.name), c.copied) << c.name;
+}
+
+// Routes over the built world map: each key leads onto a cell the world
+// window lets the hero onto, and the walk ends where it should; the sea has
+// no route.
+TEST(PlayerRoutes, AShortestWalkOnTheWorldMapKeepsToPassableCells) {
+  const scenario::MapRoutes routes("mainmap");
+  const maps::MapGrid& g = routes.Grid();
+  ASSERT_EQ(g.width, 200);
+  const std::vector<int> keys = routes.Route(4606, 4426);
+  ASSERT_FALSE(keys.empty());
+  int cell = 4606;
+  for (int k : keys) {
+    cell += k == plat::key::Down ? 200 : k == plat::key::Up ? -200 : k == plat::key::Right ? 1 : -1;
+    const int digit = g.At(cell);
+    EXPECT_TRUE(digit == 0 || (digit >= 3 && digit <= 8)) << "cell " << cell << " digit " << digit;
+  }
+  EXPECT_EQ(cell, 4426);
+  EXPECT_GE(keys.size(), 21u) << "no shorter than the straight distance";
+  // With the route's first cell forbidden the walk goes round it.
+  const int k0 = keys[0];
+  const int first = 4606 + (k0 == plat::key::Down ? 200 : k0 == plat::key::Up ? -200 : k0 == plat::key::Right ? 1 : -1);
+  const std::vector<int> around = routes.Route(4606, 4426, "", {first});
+  ASSERT_FALSE(around.empty());
+  EXPECT_NE(around[0], k0);
+  EXPECT_GE(around.size(), keys.size());
+  // Out at sea, with no walkable cell beside it, there is no way.
+  int sea = -1;
+  for (int c = 201; c < g.Size() - 201 && sea < 0; ++c) {
+    bool open = false;
+    for (int n : {c, c - 1, c + 1, c - 200, c + 200}) open |= g.At(n) == 0 || g.At(n) >= 3;
+    if (!open) sea = c;
+  }
+  ASSERT_GE(sea, 0);
+  EXPECT_TRUE(routes.Route(4606, sea).empty());
+}
+
+TEST_F(Scenario, TheWalkerFollowsARouteToTheFirstTownFightingOnTheWay) {
+  scenario::WorldWalker walker(4426);
+  pilot_ = [&walker](plat::HeadlessBackend& b, double now) { return walker(b, now); };
+  ASSERT_EQ(Run("walk_to_town"), 0) << message_;
+  const json town = Dump("town.json");
+  EXPECT_TRUE(Window(town, "MatiF")["active"].get<bool>());
+  EXPECT_FALSE(walker.Lost());
+  EXPECT_GE(walker.Steps(), 21);
+  EXPECT_EQ(town["game"]["battle_count"].get<int>(), walker.Battles());
 }
 
 // A battle reached while the title's first seconds still wait below: its

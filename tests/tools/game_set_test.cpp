@@ -1,6 +1,6 @@
 // The driver's named fields: each name reaches its member, indexes and
 // values outside what the member holds are refused and leave it as it was.
-#include "../../tools/drive/game_set.h"
+#include "game_set.h"
 
 #include <gtest/gtest.h>
 

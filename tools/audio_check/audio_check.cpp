@@ -109,6 +109,12 @@ int main(int argc, char** argv) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   std::printf("device open %d, SoundFont \"%s\", start-up %.1f ms\n", audio.MixerOpen(),
               audio.SoundFont().c_str(), startMs);
+  // The SoundFont loads on a thread of its own: how long until music can sound.
+  while (!audio.SoundFont().empty() && !audio.SynthReady() &&
+         std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::printf("synthesiser ready after %.1f ms\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   if (!audio.MixerOpen()) {
     std::printf("no audio device: nothing to check\n");
     return 0;
@@ -143,11 +149,17 @@ int main(int argc, char** argv) {
   if (audio.SoundFont().empty()) {
     std::printf("no SoundFont: the music stays silent, piece checks skipped\n");
   } else {
+    // The changes come while the music plays, a few milliseconds apart, so
+    // many of them meet the mixer's thread rendering.
     std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) ms.push_back(ChangePiece(audio, mid));
+    ChangePiece(audio, mid);
+    for (int i = 0; i < 300; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(3000 + 37 * (i % 50)));
+      ms.push_back(ChangePiece(audio, mid));
+    }
     std::sort(ms.begin(), ms.end());
-    std::printf("change of piece: min %.3f ms, median %.3f ms, max %.3f ms (20 changes)\n", ms.front(),
-                ms[ms.size() / 2], ms.back());
+    std::printf("change of piece: min %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms (300 changes)\n",
+                ms.front(), ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
     Check(audio.MidiMode() == plat::kMidiModePlaying, "the piece plays");
     // The piece is about a second long; give it up to six to end.
     int mode = plat::kMidiModePlaying;

@@ -49,6 +49,40 @@ void BM_DrawKyaraFullBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawKyaraFullBattle)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the whole field copied and cleared every time (the
+// reference the redraw by parts matches).
+void BM_DrawKyaraWholeFieldRedraw(benchmark::State& state) {
+  TheWorld();
+  game::BattleF().redrawWhole = true;
+  for (auto _ : state) {
+    battle_measure::KeepNumbers();
+    game::G.InfoMessageTime = plat::Timer();
+    game::BattleF().DrawKyara();
+    benchmark::ClobberMemory();
+  }
+  game::BattleF().redrawWhole = false;
+}
+BENCHMARK(BM_DrawKyaraWholeFieldRedraw)->Unit(benchmark::kMicrosecond);
+
+// A quieter frame: the nine enemies, ten shots of each side, the numbers,
+// the panel and the strip.
+void BM_DrawKyaraTenShots(benchmark::State& state) {
+  TheWorld();
+  uint8_t hero[50], enemy[50];
+  for (int s = 0; s < 50; ++s) {
+    hero[s] = game::G.ShotDir[s], enemy[s] = game::G.EnemyShotDir[s];
+    if (s >= 10) game::G.ShotDir[s] = game::G.EnemyShotDir[s] = 0;
+  }
+  for (auto _ : state) {
+    battle_measure::KeepNumbers();
+    game::G.InfoMessageTime = plat::Timer();
+    game::BattleF().DrawKyara();
+    benchmark::ClobberMemory();
+  }
+  for (int s = 0; s < 50; ++s) game::G.ShotDir[s] = hero[s], game::G.EnemyShotDir[s] = enemy[s];
+}
+BENCHMARK(BM_DrawKyaraTenShots)->Unit(benchmark::kMicrosecond);
+
 void BM_MemcpyOfTheField(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(game::kFieldW) * game::kFieldH * sizeof(plat::Color);
   std::vector<char> a(bytes, 1), b(bytes, 2);

@@ -1,17 +1,28 @@
 // CPU seconds per wall second of a live battle on the SDL backend with the
 // enemy phase off: the loop stepping and the 20 ms frames drawing. A spinning
 // loop would give 1.0. Run under Xvfb: xvfb-run build/tools/battle-cpu [SECONDS]
-// [noframes] (noframes: the frame timer off, to see the loop alone).
+// [noframes | music FILE] (noframes: the frame timer off, to see the loop
+// alone; music: the real sound device and synthesiser play FILE in a loop,
+// its thread counted too). It also gives how late the steps began after
+// their period, in whole ticks.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle_scene.h"
 #include "platform/audio.h"
 #include "platform/headless/audio_log.h"
 #include "platform/events.h"
+#include "frame/music_player.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "state/game_state.h"
 #include "platform/vb.h"
 
 namespace {
@@ -28,14 +39,25 @@ int main(int argc, char** argv) {
   auto backend = plat::MakeSdlBackend();
   if (!backend) return 1;
   plat::SetBackend(backend.get());
-  // A recording audio stand-in: the sound device opens and nothing sounds.
-  plat::InstallAudioBackend(&Audio());
+  const bool music = argc > 3 && std::string(argv[2]) == "music";
+  std::unique_ptr<plat::sdl::SdlAudio> device;
+  if (music) {
+    device = std::make_unique<plat::sdl::SdlAudio>();
+    plat::InstallAudioBackend(device.get());
+  } else {
+    // A recording audio stand-in: the sound device opens and nothing sounds.
+    plat::InstallAudioBackend(&Audio());
+  }
   plat::Randomize(11);
   battle_measure::StartBattle('0', -1, 9);
   game::G.EnemyCount = 9;
   game::SetUpEnemies();
   plat::Pump();  // the activation: the loop starts
   game::G.EnemyAiOn = 0;
+  if (music) {
+    game::G.MusicBattle = argv[3];
+    game::PlayMusic(game::G.MusicBattle, 1);
+  }
   const bool drawFrames = !(argc > 2 && std::string(argv[2]) == "noframes");
   if (!drawFrames) game::BattleF().Timer1.SetEnabled(false);
 
@@ -47,15 +69,34 @@ int main(int argc, char** argv) {
   const auto t0 = Clock::now();
   unsigned long frames = 0, steps = 0;
   uint32_t lastStep = game::BattleF().LastStepTick;
+  const uint32_t period = game::StepPeriodTicks(game::G.EnemyCount);
+  std::vector<uint32_t> late;
   while (std::chrono::duration<double>(Clock::now() - t0).count() < seconds) {
     plat::RunOneIteration();
-    if (game::BattleF().LastStepTick != lastStep) ++steps, lastStep = game::BattleF().LastStepTick;
+    if (game::BattleF().LastStepTick != lastStep) {
+      ++steps;
+      const uint32_t gap = game::BattleF().LastStepTick - lastStep;
+      late.push_back(gap > period ? gap - period : 0);
+      lastStep = game::BattleF().LastStepTick;
+    }
     if (game::G.PopupActive[0] == 0) ++frames, game::AddPopup(1, 100, 100, 0);
+    if (music && device->MidiMode() == plat::kMidiModeStopped) game::PlayMusic(game::G.MusicBattle, 1);
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = battle_measure::CpuSeconds() - cpu0;
   std::printf("wall %.2f s, cpu %.3f s, cpu per wall second %.4f, steps %lu (%.1f/s), frames %.1f/s\n", wall, cpu,
               cpu / wall, steps, steps / wall, frames * 7 / wall);
+  std::sort(late.begin(), late.end());
+  if (!late.empty())
+    std::printf("steps late after their %u-tick period: median %u, p99 %u, max %u ticks\n", period,
+                late[late.size() / 2], late[late.size() * 99 / 100], late.back());
+  // Resident memory now and at its peak.
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (!std::strncmp(line, "VmRSS", 5) || !std::strncmp(line, "VmHWM", 5)) std::printf("%s", line);
+    std::fclose(f);
+  }
   plat::SetBackend(nullptr);
   return 0;
 }

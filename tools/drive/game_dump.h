@@ -65,6 +65,29 @@ inline void DumpBattle(Json& j) {
   j["battle"] = b;
 }
 
+// The dungeon window's state, the well's flags and the tablets' power.
+inline void DumpDungeon(Json& j) {
+  const game::GameState& g = game::G;
+  Json d = Json::object();
+  d["dungeon_no"] = g.DungeonNo;
+  d["dungeon_pos"] = g.DungeonPos;
+  d["dungeon_facing"] = g.DungeonFacing;
+  d["well_floor"] = g.WellFloor;
+  d["dg_event_id"] = g.DgEventId;
+  d["dg_event_step"] = g.DgEventStep;
+  d["dg_message_open"] = g.DgMessageOpen;
+  d["dg_answer_pending"] = g.DgAnswerPending;
+  d["effect_on"] = g.EffectOn;
+  j["dungeon"] = d;
+  Json wells = Json::array();
+  for (int16_t f : g.WellFlags) wells.push_back(f);
+  j["well_flags"] = wells;
+  j["quiz_power"] = g.QuizPower;
+  Json answered = Json::array();
+  for (int16_t f : g.QuizAnswered) answered.push_back(f);
+  j["quiz_answered"] = answered;
+}
+
 // The town window's place and talk, the story and treasure flags, and the
 // last text given to a message window (markup included).
 inline void DumpTown(Json& j) {
@@ -109,6 +132,7 @@ inline std::string GameDump(const plat::headless::AudioLog* audio) {
   DumpHero(j);
   DumpBattle(j);
   DumpTown(j);
+  DumpDungeon(j);
   DumpMagic(j);
   // Texts that are not valid UTF-8 are written with replacement characters.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -5,9 +5,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/soundfont.h"
@@ -18,6 +21,8 @@ namespace {
 constexpr int32_t kDevice = 1;
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
+// Voices the synthesiser sounds at once at most (the pieces use far fewer).
+constexpr int kPolyphony = 128;
 
 void Quiet(int, const char*, void*) {}
 
@@ -40,16 +45,35 @@ struct SdlAudio::Impl {
   Uint16 format = AUDIO_S16SYS;
   int channels = 2;
 
-  // The shared synthesiser; the mutex guards it and the player against the
-  // mixer's thread, which renders the music in Hook.
-  std::mutex lock;
+  // The synthesiser belongs to the mixer's thread, which renders the music
+  // in Hook: the game thread never waits for a render. It only writes the
+  // piece it wants (under `wantLock`, held for a few assignments), and Hook
+  // brings the player to it before its next render. The SoundFont loads on
+  // a thread of its own, so opening the device returns at once; music asked
+  // for meanwhile starts as soon as the synthesiser is ready.
+  std::mutex synthLock;  // the synthesiser and player: Hook, the loader, the shutdown
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
-  std::string soundFont;
+  std::string soundFont;  // the file found ("" when none)
+  std::thread loader;
+  std::atomic<bool> loadFailed{false};
 
-  // MIDI player state.
+  // The piece wanted: its number (a new one at every Open and Close), its
+  // bytes (none after a Close) and whether it is to play.
+  std::mutex wantLock;
+  uint64_t wantPiece = 0;
+  std::shared_ptr<const std::vector<char>> wantBytes;
+  bool wantPlay = false;
+  // Hook's side: the piece the player holds, whether it plays, and the last
+  // piece that played to its end (read by MidiMode).
+  uint64_t havePiece = 0;
+  bool havePlay = false;
+  std::atomic<uint64_t> endedPiece{0};
+
+  // MIDI player state of the game thread.
   std::string fileName;
+  uint64_t piece = 0;
   bool open = false;
   bool played = false;
 
@@ -64,9 +88,12 @@ struct SdlAudio::Impl {
 
   bool OpenMixer();
   void CloseMixer();
-  void LoadSynth();
-  void DropPlayer();  // with lock held
+  void StartLoading();
+  void Load(const std::string& path);
+  void Follow();      // on the mixer's thread, synthLock held
+  void DropPlayer();  // synthLock held
   int TakeChannel();
+  void Want(std::shared_ptr<const std::vector<char>> bytes, bool play);
 
   static void Hook(void* self, Uint8* stream, int len);
 };
@@ -86,36 +113,98 @@ bool SdlAudio::Impl::OpenMixer() {
   channels = ch;
   mixerOpen = true;
   Mix_AllocateChannels(static_cast<int>(std::max<size_t>(channelUsed.size(), 1)));
-  LoadSynth();
+  StartLoading();
   return true;
 }
 
-void SdlAudio::Impl::LoadSynth() {
-  if (synth || channels != 2 || (format != AUDIO_S16SYS && format != AUDIO_F32SYS)) return;
-  std::string path = FindSoundFont();
+// A setting of the environment that is "1".
+static bool Setting(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::string(v) == "1";
+}
+
+void SdlAudio::Impl::StartLoading() {
+  if (synth || loader.joinable() || channels != 2 || (format != AUDIO_S16SYS && format != AUDIO_F32SYS)) return;
+  const std::string path = FindSoundFont();
   if (path.empty()) return;
+  soundFont = path;
+  loadFailed = false;
+  loader = std::thread([this, path] { Load(path); });
+  Mix_HookMusic(&Impl::Hook, this);
+}
+
+// A lean synthesiser: no reverb or chorus unless PARVELIN_SYNTH_EFFECTS is
+// 1, at most kPolyphony voices, and only the samples of the instruments the
+// pieces select are read from the SoundFont (when they are first used).
+void SdlAudio::Impl::Load(const std::string& path) {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, Quiet, nullptr);
-  settings = new_fluid_settings();
-  fluid_settings_setnum(settings, "synth.sample-rate", frequency);
-  fluid_settings_setstr(settings, "player.timing-source", "sample");
-  fluid_settings_setint(settings, "synth.threadsafe-api", 1);
-  synth = new_fluid_synth(settings);
-  if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    synth = nullptr;
-    settings = nullptr;
+  fluid_settings_t* st = new_fluid_settings();
+  fluid_settings_setnum(st, "synth.sample-rate", frequency);
+  fluid_settings_setstr(st, "player.timing-source", "sample");
+  fluid_settings_setint(st, "synth.threadsafe-api", 0);  // one thread at a time uses it (synthLock)
+  const int effects = Setting("PARVELIN_SYNTH_EFFECTS") ? 1 : 0;
+  fluid_settings_setint(st, "synth.reverb.active", effects);
+  fluid_settings_setint(st, "synth.chorus.active", effects);
+  fluid_settings_setint(st, "synth.polyphony", kPolyphony);
+  fluid_settings_setint(st, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* sy = new_fluid_synth(st);
+  if (!sy || fluid_synth_sfload(sy, path.c_str(), 1) == FLUID_FAILED) {
+    if (sy) delete_fluid_synth(sy);
+    delete_fluid_settings(st);
+    loadFailed = true;
     return;
   }
-  soundFont = path;
-  Mix_HookMusic(&Impl::Hook, this);
+  std::lock_guard<std::mutex> g(synthLock);
+  settings = st;
+  synth = sy;
+}
+
+void SdlAudio::Impl::Want(std::shared_ptr<const std::vector<char>> bytes, bool play) {
+  std::lock_guard<std::mutex> g(wantLock);
+  wantPiece = piece;
+  wantBytes = std::move(bytes);
+  wantPlay = play;
+}
+
+void SdlAudio::Impl::Follow() {
+  uint64_t want;
+  std::shared_ptr<const std::vector<char>> bytes;
+  bool play;
+  {
+    std::lock_guard<std::mutex> g(wantLock);
+    want = wantPiece;
+    bytes = wantBytes;
+    play = wantPlay;
+  }
+  if (want != havePiece) {
+    DropPlayer();
+    havePiece = want;
+    havePlay = false;
+    if (bytes) {
+      player = new_fluid_player(synth);
+      if (player && fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+        delete_fluid_player(player);
+        player = nullptr;
+      }
+    }
+  }
+  if (play && !havePlay && player && fluid_player_play(player) == FLUID_OK) havePlay = true;
+  if (havePlay && player) {
+    // Played to its end once the last event is past (the player itself
+    // waits for the last notes to die away before it says done).
+    const int total = fluid_player_get_total_ticks(player);
+    if (fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+        (total > 0 && fluid_player_get_current_tick(player) >= total))
+      endedPiece = havePiece;
+  }
 }
 
 void SdlAudio::Impl::Hook(void* self, Uint8* stream, int len) {
   auto* d = static_cast<Impl*>(self);
-  std::lock_guard<std::mutex> g(d->lock);
+  std::lock_guard<std::mutex> g(d->synthLock);
   if (!d->synth) return;
+  d->Follow();
   if (d->format == AUDIO_F32SYS) {
     int frames = len / static_cast<int>(2 * sizeof(float));
     auto* out = reinterpret_cast<float*>(stream);
@@ -137,6 +226,7 @@ void SdlAudio::Impl::DropPlayer() {
 }
 
 void SdlAudio::Impl::CloseMixer() {
+  if (loader.joinable()) loader.join();
   if (mixerOpen) {
     Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
@@ -147,15 +237,20 @@ void SdlAudio::Impl::CloseMixer() {
     mixerOpen = false;
   }
   {
-    std::lock_guard<std::mutex> g(lock);
+    std::lock_guard<std::mutex> g(synthLock);
     DropPlayer();
-    open = false;
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
     synth = nullptr;
     settings = nullptr;
     soundFont.clear();
+    havePiece = 0;
+    havePlay = false;
   }
+  open = false;
+  played = false;
+  ++piece;
+  Want(nullptr, false);
 }
 
 int SdlAudio::Impl::TakeChannel() {
@@ -178,48 +273,39 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::MidiClose() {
-  std::lock_guard<std::mutex> g(impl_->lock);
-  impl_->DropPlayer();
-  impl_->open = false;
-  impl_->played = false;
+  Impl& d = *impl_;
+  d.open = false;
+  d.played = false;
+  ++d.piece;
+  d.Want(nullptr, false);
 }
 
 void SdlAudio::MidiSetFileName(const std::string& path) { impl_->fileName = path; }
 
 void SdlAudio::MidiOpen() {
   Impl& d = *impl_;
-  if (d.open || !d.mixerOpen) return;
-  std::vector<char> bytes = ReadPiece(d.fileName);
-  std::lock_guard<std::mutex> g(d.lock);
-  if (!d.synth || bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return;
-  d.player = new_fluid_player(d.synth);
-  if (!d.player) return;
-  if (fluid_player_add_mem(d.player, bytes.data(), bytes.size()) != FLUID_OK) {
-    delete_fluid_player(d.player);
-    d.player = nullptr;
-    return;
-  }
+  if (d.open || !d.mixerOpen || d.soundFont.empty() || d.loadFailed) return;
+  auto bytes = std::make_shared<const std::vector<char>>(ReadPiece(d.fileName));
+  if (bytes->size() < 14 || std::memcmp(bytes->data(), "MThd", 4) != 0) return;
+  ++d.piece;
   d.open = true;
   d.played = false;
+  d.Want(std::move(bytes), false);
 }
 
 void SdlAudio::MidiPlay() {
-  std::lock_guard<std::mutex> g(impl_->lock);
-  if (!impl_->open || impl_->played) return;
-  if (fluid_player_play(impl_->player) == FLUID_OK) impl_->played = true;
+  Impl& d = *impl_;
+  if (!d.open || d.played) return;
+  d.played = true;
+  std::lock_guard<std::mutex> g(d.wantLock);
+  d.wantPlay = true;
 }
 
 int SdlAudio::MidiMode() {
-  std::lock_guard<std::mutex> g(impl_->lock);
-  if (!impl_->open) return kMidiModeNotOpen;
-  if (!impl_->played) return kMidiModeStopped;
-  // Played to its end once the last event is past (the player itself waits
-  // for the last notes to die away before it says done).
-  fluid_player_t* p = impl_->player;
-  int total = fluid_player_get_total_ticks(p);
-  bool ended = fluid_player_get_status(p) == FLUID_PLAYER_DONE ||
-               (total > 0 && fluid_player_get_current_tick(p) >= total);
-  return ended ? kMidiModeStopped : kMidiModePlaying;
+  const Impl& d = *impl_;
+  if (!d.open || d.loadFailed) return kMidiModeNotOpen;
+  if (!d.played || d.endedPiece == d.piece) return kMidiModeStopped;
+  return kMidiModePlaying;
 }
 
 int32_t SdlAudio::SoundInitialize(int32_t) { return impl_->OpenMixer() ? kDevice : 0; }
@@ -258,7 +344,14 @@ void SdlAudio::SoundTerminate(int32_t device) {
   if (device == kDevice) impl_->CloseMixer();
 }
 
-const std::string& SdlAudio::SoundFont() const { return impl_->soundFont; }
+const std::string& SdlAudio::SoundFont() const {
+  static const std::string kNone;
+  return impl_->loadFailed ? kNone : impl_->soundFont;
+}
+bool SdlAudio::SynthReady() {
+  std::lock_guard<std::mutex> g(impl_->synthLock);
+  return impl_->synth != nullptr;
+}
 bool SdlAudio::MixerOpen() const { return impl_->mixerOpen; }
 
 }  // namespace plat::sdl

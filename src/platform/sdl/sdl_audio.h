@@ -3,7 +3,10 @@
 //
 // One mixer device carries the music and the effects; it is opened when the
 // backend is made and closed only by SoundTerminate. The SoundFont is loaded
-// once, so changing the piece only reads the small MIDI file. Without an
+// once, on a thread of its own (opening the device does not wait for it; a
+// piece asked for meanwhile starts when it is ready), so changing the piece
+// only reads the small MIDI file; the mixer's thread follows the change
+// before its next render, and the caller never waits for one. Without an
 // audio device, a SoundFont or a file everything stays silent.
 #pragma once
 
@@ -38,6 +41,8 @@ class SdlAudio final : public AudioBackend {
 
   // The SoundFont the music uses ("" when none was found or it did not load).
   const std::string& SoundFont() const;
+  // Whether the SoundFont has been loaded (music can sound).
+  bool SynthReady();
   bool MixerOpen() const;
 
   struct Impl;

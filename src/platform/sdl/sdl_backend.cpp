@@ -7,7 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,27 +123,47 @@ class SdlBackend : public Backend {
 
   double NowMs() override { return static_cast<double>(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
   uint32_t Ticks() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
+  // The local time from the system clock and a cached offset from UTC,
+  // looked up again once a minute (a change of daylight saving time shows
+  // within a minute).
   double SecondsOfDay() override {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    const double frac = static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) / 1e6;
-    return lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + frac;
+    const int64_t us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const int64_t sec = us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
+    if (sec < offsetFrom_ || sec >= offsetFrom_ + 60) {
+      const std::time_t t = static_cast<std::time_t>(sec);
+      std::tm lt{};
+      localtime_r(&t, &lt);
+      offset_ = lt.tm_gmtoff;
+      offsetFrom_ = sec;
+    }
+    const int64_t local = ((sec + offset_) % 86400 + 86400) % 86400;
+    return static_cast<double>(local) + static_cast<double>(us - sec * 1000000) / 1e6;
   }
 
+  // Input is fetched from the display only when some has arrived (the waits
+  // notice it) or a picture slot has passed since the last look, so the
+  // battle's step pumps do not ask the display every step.
   void Poll(std::vector<InputEvent>& out) override {
+    const double now = NowMs();
+    if (!inputPending_ && now - lastPollMs_ < kFrameMs) return;
+    inputPending_ = false;
+    lastPollMs_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
   }
 
-  // Sleeps, never spins: one sleep to the deadline (to the microsecond), a
-  // second one only if the first woke early.
+  // Sleeps, never spins and never dispatches: waits on the display's
+  // connection for whole milliseconds (input that comes is left queued and
+  // remembered for the next pump), then sleeps the rest to the microsecond.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
+      if (!inputPending_ && left >= 2) {
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left) - 1)) inputPending_ = true;
+        continue;
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(std::ceil(left * 1000.0))));
     }
   }
@@ -149,7 +173,10 @@ class SdlBackend : public Backend {
       const double left = deadline - NowMs();
       if (left <= 0) return;
       const int ms = std::isinf(left) || left > 1000 ? 1000 : std::max(1, static_cast<int>(std::ceil(left)));
-      if (SDL_WaitEventTimeout(nullptr, ms)) return;  // an event is waiting (left in the queue)
+      if (SDL_WaitEventTimeout(nullptr, ms)) {  // an event is waiting (left in the queue)
+        inputPending_ = true;
+        return;
+      }
     }
   }
 
@@ -157,6 +184,7 @@ class SdlBackend : public Backend {
 
   // Only the changed rectangle is copied and sent on.
   void PresentPart(const Image& desk, int x, int y, int w, int h) override {
+    ReportFirstPicture();
     const SDL_Rect r{x, y, w, h};
     last_ = &desk;
     if (useSurface_) return ToWindowSurface(&r);
@@ -167,6 +195,7 @@ class SdlBackend : public Backend {
   // Only the changed rectangles are copied into the window surface, and the
   // display is sent them in one update.
   void PresentRects(const Image& desk, const std::vector<Rect>& rects) override {
+    ReportFirstPicture();
     if (!useSurface_ || rects.size() == 1) return Backend::PresentRects(desk, rects);
     last_ = &desk;
     ToWindowSurface(nullptr, &rects);
@@ -179,6 +208,32 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // With PARVELIN_FIRST_PICTURE set (a measurement), the time from the
+  // process's start to its first picture goes to standard error.
+  void ReportFirstPicture() {
+    if (reported_) return;
+    reported_ = true;
+    if (!std::getenv("PARVELIN_FIRST_PICTURE")) return;
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return;
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');  // the fields after the command name
+    unsigned long long start = 0;
+    for (int field = 2; p && *p && field < 22; ++p)
+      if (*p == ' ') ++field;
+    if (p) start = std::strtoull(p, nullptr, 10);
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double ms = (boot.tv_sec + boot.tv_nsec / 1e9 - static_cast<double>(start) / sysconf(_SC_CLK_TCK)) * 1000.0;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const double cpu = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    std::fprintf(stderr, "parvelin: first picture %.0f ms after the start (%.0f ms of CPU)\n", ms, cpu);
+  }
+
   bool Fail() {
     std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
     return false;
@@ -331,6 +386,11 @@ class SdlBackend : public Backend {
   std::vector<SDL_Rect> rects_;      // the window rectangles of one picture
   Uint64 start_ = 0;
   double freq_ = 1;
+  int64_t offsetFrom_ = INT64_MIN / 2;  // the second the UTC offset was looked up at
+  long offset_ = 0;
+  bool inputPending_ = true;
+  bool reported_ = false;
+  double lastPollMs_ = -1e18;
 };
 
 }  // namespace
