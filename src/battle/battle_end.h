@@ -23,8 +23,8 @@ void FrameBeforeStandStill();
 // frame and a pump, then 2 seconds in which the battle stands still.
 void CollectDrop(int k);
 
-// The victory check: nothing while any slot below EnemyCount is alive, else
-// the victory.
+// Zenmetusitaka — "are they all down?": the victory check; nothing while any
+// slot below EnemyCount is alive, else the victory.
 void Zenmetusitaka();
 
 enum class BattleEnd { Victory, Flee, GameOver };

@@ -95,6 +95,7 @@ class BattleFWindow : public plat::Form {
   bool wholeFieldNext_ = true;
 };
 
+// BattleF — the battle window; the one object, made on first use.
 BattleFWindow& BattleF();
 
 // The step period in ticks for an enemy count: 10 ms times the count's

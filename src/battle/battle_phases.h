@@ -17,8 +17,9 @@ void HeroShotPhase();
 // Step 6: the enemy shots: moves, hits on the hero.
 void EnemyShotPhase();
 
-// A hit on the enemy in slot tb with damage dmg (the Attack Seal and the blue
-// sword hook of the loop call it; so do shots and spells).
+// DamageAtaeru — deal damage: a hit on the enemy in slot tb with damage dmg
+// (the Attack Seal and the blue sword hook of the loop call it; so do shots
+// and spells).
 void DamageAtaeru(uint8_t tb, int16_t dmg);
 
 // The battle window's keys and the field's mouse (the window forwards them).

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// Adds the gains of the level that Lv now holds (six random numbers: hit
-// points, magic points, attack, defence).
+// SttsUp — raise the statistics: adds the gains of the level that Lv now
+// holds (six random numbers: hit points, magic points, attack, defence).
 void SttsUp();
 
 // The learning walk after a level-up: each spell learned shows its message

@@ -46,6 +46,7 @@ class MainFWindow : public plat::Form {
   void NewGameSteps(bool resetLoading);
 };
 
+// MainF — the main window: the world map; the one object, made on first use.
 MainFWindow& MainF();
 
 // A new game on the world map (also run by the prologue, through the hook

@@ -19,6 +19,7 @@ class EndFWindow : public plat::Form {
   void HelpClick();
 };
 
+// EndF — the bar window (quit and help buttons); the one object, made on first use.
 EndFWindow& EndF();
 
 }  // namespace game

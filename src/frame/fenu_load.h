@@ -26,6 +26,7 @@ class FenuLoadWindow : public plat::Form {
   plat::Button Lod1, Lod2, Lod3;  // "SAVE1:なし" ... at design
 };
 
+// FenuLoad — Fenu's load window; the one object, made on first use.
 FenuLoadWindow& FenuLoad();
 
 // The captions of Lod1 to Lod3 from the three summary files, then FenuLoad

@@ -28,6 +28,7 @@ class FenuSaveWindow : public plat::Form {
   plat::Button Command1;          // "キャンセル": closes, writes nothing
 };
 
+// FenuSave — Fenu's save window; the one object, made on first use.
 FenuSaveWindow& FenuSave();
 
 // The world map's D key after its "セーブしますか？" was answered Yes: the

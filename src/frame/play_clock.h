@@ -26,6 +26,7 @@ class TimeFWindow : public plat::Form {
   double ReferenceTime() const;
 };
 
+// TimeF — the clock window (play clock and music loop timers); the one object.
 TimeFWindow& TimeF();
 
 // h:m:s in plain decimal without leading zeros (125 gives "0:2:5").

@@ -46,6 +46,7 @@ class StartWindow : public plat::Form {
   uint64_t run_ = 0;
 };
 
+// Start — the prologue window; the one object, made on first use.
 StartWindow& Start();
 
 }  // namespace game

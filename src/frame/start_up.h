@@ -16,6 +16,7 @@ class JingleWindow : public plat::Form {
   void OnUnload() override;  // the shutdown steps
 };
 
+// Jingle — the start-up window (the maker's jingle); the one object.
 JingleWindow& Jingle();
 
 // The program's entry: loads Jingle (the start-up runs in its load).

@@ -52,6 +52,7 @@ class TitleWindow : public plat::Form {
   void DrawPageFrame(const StaffPage& page, plat::Color text, plat::Color bar, double barFraction);
 };
 
+// Title — the title window; the one object, made on first use.
 TitleWindow& Title();
 
 }  // namespace game
