@@ -1,83 +1,81 @@
 // Item7Anime — the blue sword's finish on the dying water spirit: a blue
 // diamond shrinks to the middle of the field, then green boxes grow from it.
+// It draws on the spell animation frame and pauses and resumes the battle
+// itself; the spirit's defeat that follows is the damage routine's.
 #include "battle/battle_f.h"
 #include "battle/magic_calls.h"
-#include "platform/clock.h"
-#include "platform/events.h"
+#include "magic/spell_frame.h"
 #include "platform/surface.h"
-#include "platform/vb.h"
 #include "state/game_state.h"
 
 namespace game {
 namespace {
 
-using plat::Surface;
-
-int32_t Whole(double v) { return static_cast<int32_t>(plat::RoundHalfEven(v)); }
-
-// The frame in Hikei copied onto the field, Hikei cleared, events pumped.
-void ShowFrame(Surface& main, Surface& hikei) {
-  main.BitBlt(0, 0, hikei.Width(), hikei.Height(), hikei, 0, 0, plat::Rop::SrcCopy);
-  hikei.Cls();
-  plat::Pump();
-}
+using plat::MixMode;
 
 // A filled box of half sizes `steps` twentieths of the field round its centre.
-void CentredBox(Surface& s, double w, double h, int steps, plat::Color c) {
-  s.FilledBox(w / 2 - steps * w / 20, h / 2 - steps * h / 20, w / 2 + steps * w / 20, h / 2 + steps * h / 20, c);
+void CentredBox(plat::Surface& s, int steps, plat::Color c) {
+  const double w = spell::W(), h = spell::H();
+  spell::Fill(s, w / 2 - steps * w / 20, h / 2 - steps * h / 20, w / 2 + steps * w / 20, h / 2 + steps * h / 20, c);
+}
+
+// The frame drawn into Hikei shown on the field: copied, Hikei cleared,
+// events pumped.
+void ShowFrame() {
+  spell::CopyFrame();
+  spell::ClearHikei();
+  spell::Pump();
 }
 
 }  // namespace
 
 void Item7Anime() {
-  BattleFWindow& bf = BattleF();
-  Surface& main = bf.Main.surface;
-  Surface& hikei = bf.Hikei.surface;
-  const double w = main.Width(), h = main.Height();
+  plat::Surface& hikei = spell::Hikei();
+  const double w = spell::W(), h = spell::H();
 
   G.MagicPending = kTrue;
   G.MagicAnimating = kTrue;
   BattlePause();
-  main.Refresh();
-  bf.DrawKyara();
+  spell::Main().Refresh();
+  spell::Compose();
   hikei.fillStyle = plat::FillStyle::Solid;
 
   // Inside the diamond the field keeps only its blue.
   for (int i = 30; i >= 0; --i) {
-    bf.DrawKyara();
-    hikei.drawMode = plat::MixMode::Mask;
+    spell::Compose();
+    spell::Mode(hikei, MixMode::Mask);
     hikei.fillColor = plat::Rgb(0, 0, 255);
-    const plat::PolyPointXY diamond[4] = {{Whole(w / 2), Whole(h / 2 - i * h / 60)},
-                                          {Whole(w / 2 - i * w / 60), Whole(h / 2)},
-                                          {Whole(w / 2), Whole(h / 2 + i * h / 60)},
-                                          {Whole(w / 2 + i * w / 60), Whole(h / 2)}};
-    hikei.Polygon(diamond, 4);
-    hikei.drawMode = plat::MixMode::Copy;
-    ShowFrame(main, hikei);
+    spell::SetPolyPoint(0, w / 2, h / 2 - i * h / 60);
+    spell::SetPolyPoint(1, w / 2 - i * w / 60, h / 2);
+    spell::SetPolyPoint(2, w / 2, h / 2 + i * h / 60);
+    spell::SetPolyPoint(3, w / 2 + i * w / 60, h / 2);
+    spell::PolyPointsPolygon(hikei, 4);
+    spell::Mode(hikei, MixMode::Copy);
+    ShowFrame();
   }
-  plat::Pump();
-  hikei.fillStyle = plat::FillStyle::Transparent;
-  plat::Wait(1);
-  plat::Pump();
+  spell::Pump();
+  spell::NoFill(hikei);
+  spell::Wait(1);
+  spell::Pump();
 
   // A light green tint grows from the centre, a deeper one follows from
   // j = 10 and a bright green box from j = 20.
   for (int j = 0; j <= 31; ++j) {
-    bf.DrawKyara();
-    hikei.drawMode = plat::MixMode::Mask;
-    CentredBox(hikei, w, h, j, plat::Rgb(200, 255, 200));
-    if (j >= 10) CentredBox(hikei, w, h, j - 10, plat::Rgb(125, 255, 125));
+    spell::Compose();
+    spell::Mode(hikei, MixMode::Mask);
+    CentredBox(hikei, j, plat::Rgb(200, 255, 200));
+    if (j >= 10) CentredBox(hikei, j - 10, plat::Rgb(125, 255, 125));
     if (j >= 20) {
-      hikei.drawMode = plat::MixMode::Merge;
-      CentredBox(hikei, w, h, j - 20, plat::Rgb(55, 255, 55));
+      spell::Mode(hikei, MixMode::Merge);
+      CentredBox(hikei, j - 20, plat::Rgb(55, 255, 55));
     }
-    hikei.drawMode = plat::MixMode::Copy;
-    ShowFrame(main, hikei);
-    plat::Wait(0.01);
+    spell::Mode(hikei, MixMode::Copy);
+    ShowFrame();
+    spell::Wait(0.01);
   }
-  plat::Pump();
-  bf.DrawKyara();
-  plat::Wait(1);
+  spell::Pump();
+  spell::Compose();
+  spell::Wait(1);
 
   G.MagicPending = 0;
   G.MagicAnimating = 0;
