@@ -76,6 +76,10 @@ int ShiftMask(Uint16 mod) {
 class SdlBackend : public Backend {
  public:
   bool Open() {
+    // SIGINT and SIGTERM end the program as they end any other: SDL would
+    // turn them into a close of the window, which asks the quit question and
+    // waits for an answer nobody can give (a logout, a service manager).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
       std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
       return false;
