@@ -13,6 +13,7 @@
 
 namespace game {
 
+// DangF — the dungeon window: the five dungeons and their eight maps.
 class DangFWindow : public plat::Form {
  public:
   DangFWindow();
@@ -75,6 +76,7 @@ class DangFWindow : public plat::Form {
   MessageWindow message_;
 };
 
+// DangF — the one dungeon window, created on first use and never deleted.
 DangFWindow& DangF();
 
 }  // namespace game

@@ -15,6 +15,7 @@
 
 namespace game {
 
+// MatiF — the town window: the three towns and the two palace floors.
 class MatiFWindow : public plat::Form {
  public:
   MatiFWindow();
@@ -99,6 +100,7 @@ class MatiFWindow : public plat::Form {
   void EffectCircles(bool paced);
 };
 
+// MatiF — the one town window, created on first use and never deleted.
 MatiFWindow& MatiF();
 
 // EnterTown — enters the town whose world cell the hero stands on (the First

@@ -27,6 +27,7 @@ struct FlightBand {
 inline constexpr int kFlightBands = 11;
 FlightBand FlightBandOf(int r);
 
+// SkyF — the flight window: the world map seen from the sky.
 class SkyFWindow : public plat::Form {
  public:
   SkyFWindow();
@@ -56,6 +57,7 @@ class SkyFWindow : public plat::Form {
   void DrawBand(int r, int top);
 };
 
+// SkyF — the one flight window, created on first use and never deleted.
 SkyFWindow& SkyF();
 
 }  // namespace game

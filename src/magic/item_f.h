@@ -11,6 +11,7 @@
 
 namespace game {
 
+// ItemF — the item window: the owned items, their use and the item stock slots.
 class ItemFWindow : public ToolWindow {
  public:
   ItemFWindow();
@@ -31,6 +32,7 @@ class ItemFWindow : public ToolWindow {
   void Fill(Scene opener) override;
 };
 
+// ItemF — the one item window, created on first use and never deleted.
 ItemFWindow& ItemF();
 
 // The open function registered for Tool::Items.

@@ -12,6 +12,7 @@
 
 namespace game {
 
+// MahoF — the magic window: the learned spells, their casting and the magic stock slots.
 class MahoFWindow : public ToolWindow {
  public:
   MahoFWindow();
@@ -34,6 +35,7 @@ class MahoFWindow : public ToolWindow {
   void MakePending(int id, bool confirmed);
 };
 
+// MahoF — the one magic window, created on first use and never deleted.
 MahoFWindow& MahoF();
 
 // The open function registered for Tool::Magic.
