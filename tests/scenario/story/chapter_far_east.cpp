@@ -21,6 +21,7 @@
 #include "field/message_window.h"
 #include "field/town_table.h"
 #include "field/world_map.h"
+#include "dev_setup.h"
 #include "flight.h"
 #include "platform/msgbox.h"
 #include "state/game_state.h"
@@ -51,20 +52,20 @@ constexpr int kTownExit = 2082;
 constexpr int kElderVisitsNeeded = 50;
 constexpr int kSlotStake = 50;
 
-bool MsgBoxUp() { return plat::MsgBoxOpen(); }
-
-// Answers the open message box with Enter (Yes or OK) once it is up.
-void AnswerBox(StoryPlayer& p, const std::string& what) {
-  p.Until(MsgBoxUp, 5000, what);
+// Answers the message box that asks or says `text` with Enter (its Yes or
+// OK) once it is up.
+void AnswerBox(StoryPlayer& p, const std::string& text) {
+  p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the box " + text);
+  if (plat::OpenMsgBox()->text != text) p.Fail("the box says " + plat::OpenMsgBox()->text + " instead of " + text);
   p.Key(plat::key::Enter);
-  p.Until([] { return !plat::MsgBoxOpen(); }, 5000, what + " answered");
+  p.Until([&] { return !plat::OpenMsgBox() || plat::OpenMsgBox()->text != text; }, 5000, "the box " + text + " answered");
 }
 
 // Opens the save window from the world map: D, then Yes to "セーブしますか？".
 void OpenSaveWindow(StoryPlayer& p) {
   p.Until([&] { return p.Active("MainF"); }, 5000, "the world map before D");
   p.Char('d');
-  AnswerBox(p, "the save question");
+  AnswerBox(p, "セーブしますか？");
   p.Until([&] { return p.Visible("FenuSave"); }, 5000, "the save window");
 }
 
@@ -84,13 +85,13 @@ void RestIfHurt(StoryPlayer& p) {
 // fenced road at 2704.
 void VisitTheElder(StoryPlayer& p) {
   for (int visit = game::MatiF().ElderVisits + 1; !StoryPlayer::Flag(game::StoryFlag::ElderSatisfied); ++visit) {
-    if (visit > kElderVisitsNeeded) throw StoryFailure("the elder is not satisfied after 50 visits");
+    if (visit > kElderVisitsNeeded) p.Fail("the elder is not satisfied after 50 visits");
     if (G.TownPos == kElderDoor) p.WalkTown(kElderPorch);
     p.WalkTown(kElderDoor);
     p.Until([] { return game::IsSet(G.Talking) && G.TalkId == 8; }, 5000, "the elder's talk, visit " + std::to_string(visit));
     p.PagesUntilClosed();
   }
-  if (G.TownMaps[game::Town::FarEastTown][game::TownCell::FencedRoad] != '0') throw StoryFailure("the fenced road stayed shut");
+  if (G.TownMaps[game::Town::FarEastTown][game::TownCell::FencedRoad] != '0') p.Fail("the fenced road stayed shut");
   p.Log("the elder is satisfied after " + std::to_string(game::MatiF().ElderVisits) + " visits");
 }
 
@@ -98,16 +99,17 @@ void VisitTheElder(StoryPlayer& p) {
 void PlayTheSlot(StoryPlayer& p) {
   p.WalkTown(kSlotSeat);
   const long before = Stats().Value(Stat::Sc);
-  if (before < kSlotStake) throw StoryFailure("fewer than 50 experience points for the slot machine");
+  if (before < kSlotStake) p.Fail("fewer than 50 experience points for the slot machine");
   p.Key(plat::key::Enter);
   p.Until([] { return game::IsSet(G.Talking) && G.TalkId == 9; }, 5000, "the slot machine's talk");
   p.Next();  // the rules of the game
   p.Next();  // "スロットをやりますか？"
-  if (!game::IsSet(G.ChoicePending)) throw StoryFailure("the slot machine offers no game");
+  if (!game::IsSet(G.ChoicePending)) p.Fail("the slot machine offers no game");
   p.Answer('1');
-  if (Stats().Value(Stat::Sc) != before - kSlotStake) throw StoryFailure("the slot machine took no stake");
+  if (Stats().Value(Stat::Sc) != before - kSlotStake) p.Fail("the slot machine took no stake");
   const std::string page = game::LastMessageText();
-  p.Log("slot machine: " + page.substr(page.rfind("#WAIT#050") + 9));
+  const size_t result = page.rfind("#WAIT#050");
+  p.Log("slot machine: " + (result == std::string::npos ? page : page.substr(result + 9)));
   p.PagesUntilClosed();
 }
 
@@ -145,7 +147,7 @@ void SaveAndLoad(StoryPlayer& p) {
   const Snapshot saved = Snapshot::Take();
   p.Log("saved in slot 1: " + saved.Text());
 
-  p.WalkWorld(kAwayCell);
+  p.WalkWorld(kAwayCell, {game::kFarEastTownCell});
   p.Log("walked away to " + std::to_string(G.WorldPos) + " before the load");
 
   OpenSaveWindow(p);
@@ -163,7 +165,7 @@ void SaveAndLoad(StoryPlayer& p) {
 
   const Snapshot loaded = Snapshot::Take();
   p.Log("loaded slot 1: " + loaded.Text());
-  if (!(loaded == saved)) throw StoryFailure("the load did not bring back the save: " + loaded.Text() + " against " + saved.Text());
+  if (!(loaded == saved)) p.Fail("the load did not bring back the save: " + loaded.Text() + " against " + saved.Text());
 }
 
 }  // namespace
@@ -186,27 +188,39 @@ void PlayFarEast(StoryPlayer& p) {
 
 // --- Development entry -----------------------------------------------------
 
-// From a new game with the state chapter 4 leaves prepared by hand: flags 0
-// to 6, treasures 0 to 29, the two cave entrances open on the world map, a
-// level-12 hero below the face woods.
-TEST_F(StoryChapter, DISABLED_FarEast) {
-  Play([](StoryPlayer& p) {
-    p.Until([&] { return p.Active("MainF"); }, 60000, "the world map");
-    for (int k = 0; k <= game::StoryFlag::HolyStatueFound; ++k) G.StoryFlags[k] = game::kFlagSet;
-    for (int t = 0; t < 30; ++t) G.TreasureTaken[t] = game::kFlagSet;
-    G.WorldMap[game::kDesertSouthEastCell] = '7';
-    G.WorldMap[game::kMagmaCell] = '7';
-    Stats().SetText(Stat::Sc, "5000");
-    p.WalkWorld(13688);
-    PlayFarEast(p);
+namespace {
 
-    for (int k = 0; k <= game::StoryFlag::ElderSatisfied; ++k) EXPECT_TRUE(StoryPlayer::Flag(k)) << "flag " << k;
-    EXPECT_FALSE(StoryPlayer::Flag(game::StoryFlag::FinalPhase));
-    for (int t = 0; t < 30; ++t) EXPECT_TRUE(StoryPlayer::Taken(t)) << "treasure " << t;
-    EXPECT_TRUE(p.Active("MainF"));
-    EXPECT_EQ(G.WorldPos, kSaveCell);
-    EXPECT_EQ(game::MatiF().ElderVisits, kElderVisitsNeeded);
+using StoryChapter = StoryChapterTest;
+
+// From a new game with the state chapter 4 leaves written by hand: flags 0
+// to 6, treasures 0 to 29, the cave entrances open, a level-16 hero on the
+// new game's start.
+TEST_F(StoryChapter, DISABLED_FarEast) {
+  int elderVisits = 0, endCell = 0;
+  bool worldMapActive = false;
+  StoryPlayer story([&](StoryPlayer& p) {
+    p.NewGame();
+    PrepareStory(game::StoryFlag::HolyStatueFound, 29);
+    PrepareItems();
+    RaiseHero(16);
+    const double start = p.Now();
+    PlayFarEast(p);
+    p.Log("chapter 5 took " + std::to_string(static_cast<long>((p.Now() - start) / 1000)) + " s of virtual time, " +
+          std::to_string(p.Battles()) + " battles");
+    elderVisits = game::MatiF().ElderVisits;
+    endCell = G.WorldPos;
+    worldMapActive = p.Active("MainF");
   });
+  EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
+  EXPECT_EQ(story.Failure(), "") << story.LogText();
+  std::printf("%s", story.LogText().c_str());
+  for (int k = 0; k <= game::StoryFlag::ElderSatisfied; ++k) EXPECT_TRUE(StoryPlayer::Flag(k)) << "flag " << k;
+  EXPECT_FALSE(StoryPlayer::Flag(game::StoryFlag::FinalPhase));
+  for (int t = 0; t < 30; ++t) EXPECT_TRUE(StoryPlayer::Taken(t)) << "treasure " << t;
+  EXPECT_EQ(elderVisits, kElderVisitsNeeded);
+  EXPECT_EQ(endCell, kSaveCell);
+  EXPECT_TRUE(worldMapActive);
 }
 
+}  // namespace
 }  // namespace story

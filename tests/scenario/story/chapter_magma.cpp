@@ -19,6 +19,7 @@
 #include "field/dungeon_table.h"
 #include "field/town_table.h"
 #include "field/world_map.h"
+#include "dev_setup.h"
 #include "flight.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
@@ -54,6 +55,7 @@ constexpr Chest kChests[] = {{30, 0, 6540}, {31, 1, 6431}, {32, 0, 5688}, {33, 0
 // Desert town and palace ground floor.
 constexpr int kPalaceDoor = 471;
 constexpr int kBelowKing = game::TownCell::King + 40;
+constexpr int kLastPage = 180;  // the step after the afterword's last page: its Enter ends the program
 
 int Layer() { return G.DungeonNo == game::Dungeon::MagmaLayer2 ? 1 : 0; }
 const std::string& LayerMap(int layer) { return G.DungeonMaps[game::Dungeon::MagmaLayer1 + layer]; }
@@ -100,11 +102,12 @@ std::vector<int> MagmaRoute(Place from, Place to) {
 // which the walk fights), waiting out the fades of every layer switch.
 void WalkMagma(StoryPlayer& p, Place to) {
   for (int tries = 0; !(Place{Layer(), G.DungeonPos} == to); ++tries) {
-    if (tries > 2000) throw StoryFailure("the magma walk to " + std::to_string(to.cell) + " does not arrive");
+    if (tries > 2000) p.Fail("the magma walk to " + std::to_string(to.cell) + " does not arrive");
     const std::vector<int> route = MagmaRoute({Layer(), G.DungeonPos}, to);
     if (route.empty())
-      throw StoryFailure("no way in the magma from " + std::to_string(G.DungeonPos) + " to " + std::to_string(to.cell));
+      p.Fail("no way in the magma from " + std::to_string(G.DungeonPos) + " to " + std::to_string(to.cell));
     const int layer = Layer();
+    p.Log("DEBUG at " + std::to_string(G.DungeonPos) + " L" + std::to_string(layer) + " next " + std::to_string(route.front()) + " digit " + LayerMap(layer)[static_cast<size_t>(route.front())] + " effect " + std::to_string(G.EffectOn) + " msg " + std::to_string(G.DgMessageOpen));
     p.WalkDungeon(route.front());
     if (LayerMap(layer)[static_cast<size_t>(route.front())] == '4')
       p.Until([&] { return Layer() != layer && !game::IsSet(G.EffectOn); }, 10000, "the layer switch");
@@ -128,11 +131,11 @@ void TakeTheChests(StoryPlayer& p) {
             "the prompt of chest " + std::to_string(next->treasure));
     p.Answer('1');
     p.PagesUntilClosed();
-    if (!StoryPlayer::Taken(next->treasure)) throw StoryFailure("chest " + std::to_string(next->treasure) + " not taken");
+    if (!StoryPlayer::Taken(next->treasure)) p.Fail("chest " + std::to_string(next->treasure) + " not taken");
     p.Log("took treasure " + std::to_string(next->treasure));
   }
   for (const Chest& c : kChests)
-    if (!StoryPlayer::Taken(c.treasure)) throw StoryFailure("treasure " + std::to_string(c.treasure) + " cannot be reached");
+    if (!StoryPlayer::Taken(c.treasure)) p.Fail("treasure " + std::to_string(c.treasure) + " cannot be reached");
 }
 
 // The magma: in by its mouth, the chests, the cursed diamond faced from
@@ -148,8 +151,8 @@ void PlayMagma(StoryPlayer& p) {
   p.Until([] { return game::IsSet(G.DgMessageOpen) && G.DgEventId == 2; }, 5000, "the cursed diamond's script");
   p.PagesUntilClosed();
   p.Until([&] { return p.Active("MainF"); }, 10000, "the world map after the magma");
-  if (!StoryPlayer::Flag(game::StoryFlag::FinalPhase)) throw StoryFailure("no final phase after the diamond");
-  if (G.ItemCount[game::Item::HolyDiamond] < 1) throw StoryFailure("no holy diamond");
+  if (!StoryPlayer::Flag(game::StoryFlag::FinalPhase)) p.Fail("no final phase after the diamond");
+  if (G.ItemCount[game::Item::HolyDiamond] < 1) p.Fail("no holy diamond");
   p.Log("the holy diamond, level " + Stats().Text(Stat::Lv));
 }
 
@@ -160,13 +163,29 @@ void PlayTheKing(StoryPlayer& p) {
   FlyTo(p, kDesertLanding);
   p.WalkWorld(game::kDesertTownCell);
   p.Until([&] { return p.Active("MatiF") && G.TownNo == game::Town::DesertTown; }, 5000, "the desert town");
-  p.WalkTown(kPalaceDoor);
+  p.WalkTown(kPalaceDoor, {game::TownCell::Passage});  // the passage down to the desert cave is kept off
   p.Until([] { return G.TownNo == game::Town::PalaceGround; }, 5000, "the palace");
   p.WalkTown(kBelowKing);
   p.Face(plat::key::Up);
   p.Key(plat::key::Enter);
   p.Until([] { return game::IsSet(G.Talking) && G.TalkId == 5 && G.TalkStep == 151; }, 5000, "the king's final phase");
-  p.PagesUntilClosed(400);
+  // The talk spans the final battle and never closes: page on to the last
+  // page (179), whose Enter ends the program.
+  for (int pages = 0; G.TalkStep != kLastPage; ++pages) {
+    if (pages > 100) p.Fail("the king's talk does not reach its last page");
+    p.UntilTyped();
+    if (StoryPlayer::BattleUp()) {
+      p.Fight();
+      continue;
+    }
+    if (G.TalkStep == kLastPage) break;
+    p.Key(plat::key::Enter);
+    p.Wait(20);
+    p.Until([] { return !game::IsSet(G.BattleStarting); }, 60000, "the final battle's start");
+  }
+  p.UntilTyped();
+  p.Log("the last page: level " + Stats().Text(Stat::Lv) + ", " + std::to_string(p.Battles()) + " battles");
+  p.FinalKey(plat::key::Enter);
 }
 
 }  // namespace
@@ -179,22 +198,37 @@ void PlayMagmaAndEnding(StoryPlayer& p) {
 
 // --- Development entry -----------------------------------------------------
 
-// From a new game with the state chapter 5 leaves prepared by hand: flags 0
-// to 7, treasures 0 to 29, the two cave entrances open, a strong hero west
-// of Far East Town.
+namespace {
+
+using StoryChapter = StoryChapterTest;
+
+// From a new game with the state chapter 5 leaves written by hand: flags 0
+// to 7, treasures 0 to 29, the cave entrances open, a level-24 hero at the
+// new game's start.
 TEST_F(StoryChapter, DISABLED_MagmaAndEnding) {
-  Play([](StoryPlayer& p) {
-    p.Until([&] { return p.Active("MainF"); }, 60000, "the world map");
-    for (int k = 0; k <= game::StoryFlag::ElderSatisfied; ++k) G.StoryFlags[k] = game::kFlagSet;
-    for (int t = 0; t < 30; ++t) G.TreasureTaken[t] = game::kFlagSet;
-    G.WorldMap[game::kDesertSouthEastCell] = '7';
-    G.WorldMap[game::kMagmaCell] = '7';
-    Stats().SetText(Stat::Sc, "200000");
+  double start = 0;
+  StoryPlayer story([&](StoryPlayer& p) {
+    p.NewGame();
+    PrepareStory(game::StoryFlag::ElderSatisfied, 29);
+    PrepareItems();
+    RaiseHero(24);
+    start = p.Now();
     PlayMagmaAndEnding(p);
   });
-  for (int k = 0; k < game::StoryFlag::Count; ++k)
-    if (k != game::StoryFlag::SlotJackpotGiven) EXPECT_TRUE(StoryPlayer::Flag(k)) << "flag " << k;
+  EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
+  EXPECT_EQ(message_, "program ended") << story.LogText();
+  EXPECT_TRUE(story.AwaitingProgramEnd());
+  EXPECT_EQ(story.Failure(), "") << story.LogText();
+  std::printf("%s", story.LogText().c_str());
+  for (int k = 0; k < game::StoryFlag::Count; ++k) {
+    if (k != game::StoryFlag::SlotJackpotGiven) {
+      EXPECT_TRUE(StoryPlayer::Flag(k)) << "flag " << k;
+    }
+  }
   for (int t = 0; t < game::Treasure::Count; ++t) EXPECT_TRUE(StoryPlayer::Taken(t)) << "treasure " << t;
+  EXPECT_GE(G.ItemCount[game::Item::HolyDiamond], 1);
+  EXPECT_TRUE(game::IsSet(G.CreditsMode));
 }
 
+}  // namespace
 }  // namespace story
