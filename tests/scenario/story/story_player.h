@@ -31,6 +31,7 @@
 #include "field/field_views.h"
 #include "field/main_f.h"
 #include "field/mati_f.h"
+#include "field/message_window.h"
 #include "game_dump.h"
 #include "game_set.h"
 #include "platform/audio.h"
@@ -192,30 +193,64 @@ class StoryPlayer {
     Wait(1);
     Until([] { return !Typing(); }, withinMs, "the message to be typed out");
   }
+  // What a key visibly changed: the page, the talk or script, the message
+  // text, the windows, a battle.
+  struct Glance {
+    int talkStep, talkId, talking, dgStep, dgOpen, dgAnswer, battle, starting;
+    std::string text, windows;
+    bool operator==(const Glance&) const = default;
+  };
+  static Glance Look() {
+    const game::GameState& g = game::G;
+    std::string windows;
+    for (const plat::Form* f : plat::AllForms())
+      if (f->Visible()) windows += f->Name() + (f->Active() ? "*" : "") + " ";
+    return Glance{g.TalkStep, g.TalkId, g.Talking, g.DgEventStep, g.DgMessageOpen, g.DgAnswerPending,
+                  BattleUp() ? 1 : 0, g.BattleStarting, game::LastMessageText(), windows};
+  }
+  // After a key: waits (up to `withinMs`) until the key visibly changed
+  // something, then until nothing is typed and no battle is being set up.
+  // Effects that run before their text (the inn's rest, a screen effect)
+  // are waited out this way.
+  void Settle(const Glance& before, double withinMs = 3000) {
+    const double until = now_ + withinMs;
+    while (Look() == before && now_ < until) Wait(10);
+    Wait(1);
+    Until([] { return !Typing() && !IsSet(game::G.BattleStarting); }, 60000, "the message to be typed out");
+  }
   // One Enter once nothing is being typed, then waits for the new page.
   void Next() {
     UntilTyped();
+    const Glance before = Look();
     Key(plat::key::Enter);
-    UntilTyped();
+    Settle(before);
   }
   // Answers a choice ('1', '2' or '3') once the page is typed out.
   void Answer(char digit) {
     UntilTyped();
+    const Glance before = Look();
     Char(digit);
-    UntilTyped();
+    Settle(before);
   }
   // Enter until the open talk or script is closed; a page that starts a
   // battle is fought and the pages go on afterwards.
   void PagesUntilClosed(int pages = 200) {
     for (int i = 0; i < pages; ++i) {
       UntilTyped();
+      if (IsSet(game::G.BattleStarting)) {
+        Wait(20);
+        --i;
+        continue;
+      }
       if (BattleUp()) {
         Fight();
         continue;
       }
+      if (CloseMessageBox()) continue;
       if (!TalkOpen()) return;
+      const Glance before = Look();
       Key(plat::key::Enter);
-      Wait(20);
+      Settle(before);
       if (BattleUp()) Fight();
     }
     if (TalkOpen()) Fail("the talk did not close within " + std::to_string(pages) + " pages");
@@ -248,7 +283,7 @@ class StoryPlayer {
         continue;
       }
       const int pos = game::G.WorldPos;
-      if (pos == cell) return;
+      if (pos == cell && Arrived()) return;
       stuck = pos == last ? stuck + 1 : 0;
       last = pos;
       if (stuck > 30) Fail("the hero does not move from world cell " + std::to_string(pos));
@@ -273,7 +308,7 @@ class StoryPlayer {
       }
       if (CloseMessageBox()) continue;
       if (!Visible("MatiF") || game::G.TownNo != town) return;
-      if (!Active("MatiF") || IsSet(game::MatiF().Moving) || Typing()) {
+      if (!Active("MatiF") || IsSet(game::MatiF().Moving) || Typing() || IsSet(game::G.BattleStarting)) {
         Wait(5);
         continue;
       }
@@ -285,7 +320,7 @@ class StoryPlayer {
         PagesUntilClosed();
         continue;
       }
-      if (pos == cell) return;
+      if (pos == cell && Arrived()) return;
       stuck = pos == last ? stuck + 1 : 0;
       last = pos;
       if (stuck > 30) Fail("the hero does not move from town cell " + std::to_string(pos));
@@ -312,7 +347,7 @@ class StoryPlayer {
       }
       if (CloseMessageBox()) continue;
       if (!Visible("DangF") || DungeonMapName() != name) return;
-      if (!Active("DangF") || IsSet(game::DangF().Moving) || Typing()) {
+      if (!Active("DangF") || IsSet(game::DangF().Moving) || Typing() || IsSet(game::G.BattleStarting)) {
         Wait(5);
         continue;
       }
@@ -326,7 +361,7 @@ class StoryPlayer {
         PagesUntilClosed();
         continue;
       }
-      if (pos == cell) return;
+      if (pos == cell && Arrived()) return;
       stuck = pos == last ? stuck + 1 : 0;
       last = pos;
       if (stuck > 30) Fail("the hero does not move from dungeon cell " + std::to_string(pos) + " of " + name);
@@ -336,6 +371,12 @@ class StoryPlayer {
       Key(keys.front());
       Wait(5);
     }
+  }
+  // On the goal cell: a moment for the step's own encounter check; true when
+  // no battle came of it (else the walk fights it and looks again).
+  bool Arrived() {
+    Wait(60);
+    return !IsSet(game::G.BattleStarting) && !BattleUp();
   }
   // Turns toward a neighbour with one arrow key. In a town or dungeon an
   // arrow into a blocked cell turns the hero without a step.
