@@ -1,19 +1,22 @@
-// Far East Town: the flight there, the elder's fifty visits and the fenced
+// Far East Town: the way there (on foot or by air), the elder's fifty visits and the fenced
 // road they open, the slot machine at its end, the inn, and a save on the
 // world map loaded again through the save window's load.
 //
 // Before: story flags 0 to 6 set, treasures 0 to 29 taken, the hero on the
-// world map (any cell off a town or cave; the flight is possible), items as
-// the chests and scripts gave them, at least 50 experience points.
+// world map (chapter 4 lands him below the town, at 10758; any cell off a
+// town or cave will do: the flight is possible), items as the chests and
+// scripts gave them, at least 50 experience points.
 // After: story flag 7 (the elder satisfied) set besides 0 to 6, treasures
 // 0 to 29 taken, at least one slot game played, slot 1 saved and loaded
 // again; the hero on the world map at kSaveCell (one cell west of the town),
-// the world map active, hit and magic points full from the inn (or as the
-// battles on the last steps left them), the level as the chapter found it
-// (the slot and the walk fight no more than the battles they meet).
+// the world map active, hit and magic points full from the inn when they
+// were down (less whatever the few steps after it cost in battles), the
+// level as the chapter found it or a little higher (the walks fight the
+// battles they meet and nothing more).
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "chapters.h"
@@ -40,6 +43,7 @@ using game::Stats;
 // Far East Town lies east across the mountains: the flight lands on the
 // grass west of the town, whose house stands at kFarEastTownCell.
 constexpr int kFarEastLanding = game::kFarEastTownCell - 2;
+constexpr int kBelowTown = game::kFarEastTownCell + 200;
 constexpr int kSaveCell = game::kFarEastTownCell - 1;      // where the game is saved
 constexpr int kAwayCell = game::kFarEastTownCell + 205;    // a walk away before the load
 
@@ -172,8 +176,7 @@ void SaveAndLoad(StoryPlayer& p) {
 
 void PlayFarEast(StoryPlayer& p) {
   p.Log("chapter 5: Far East Town");
-  FlyTo(p, kFarEastLanding);
-  p.WalkWorld(game::kFarEastTownCell);
+  TravelTo(p, game::kFarEastTownCell, kFarEastLanding);
   p.Until([&] { return p.Active("MatiF") && G.TownNo == game::Town::FarEastTown; }, 5000, "Far East Town");
 
   VisitTheElder(p);
@@ -193,8 +196,8 @@ namespace {
 using StoryChapter = StoryChapterTest;
 
 // From a new game with the state chapter 4 leaves written by hand: flags 0
-// to 6, treasures 0 to 29, the cave entrances open, a level-16 hero on the
-// new game's start.
+// to 6, treasures 0 to 29, the cave entrances open, a level-16 hero flown
+// to the grass below Far East Town, where chapter 4's flight lands.
 TEST_F(StoryChapter, DISABLED_FarEast) {
   int elderVisits = 0, endCell = 0;
   bool worldMapActive = false;
@@ -203,13 +206,17 @@ TEST_F(StoryChapter, DISABLED_FarEast) {
     PrepareStory(game::StoryFlag::HolyStatueFound, 29);
     PrepareItems();
     RaiseHero(16);
+    FlyTo(p, kBelowTown);
     const double start = p.Now();
+    const auto wall = std::chrono::steady_clock::now();
     PlayFarEast(p);
-    p.Log("chapter 5 took " + std::to_string(static_cast<long>((p.Now() - start) / 1000)) + " s of virtual time, " +
-          std::to_string(p.Battles()) + " battles");
+    LogChapterTime(p, "chapter 5", start, wall);
     elderVisits = game::MatiF().ElderVisits;
     endCell = G.WorldPos;
     worldMapActive = p.Active("MainF");
+    p.Close();  // the run ends here: the close box and Yes to the quit question
+    p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the quit question");
+    p.FinalKey(plat::key::Enter, 5000);
   });
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
   EXPECT_EQ(story.Failure(), "") << story.LogText();

@@ -11,7 +11,9 @@
 // 0 to 38 taken, the holy diamond (item 20) owned, bosses 4 and 5 beaten.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,6 @@ void WalkMagma(StoryPlayer& p, Place to) {
     if (route.empty())
       p.Fail("no way in the magma from " + std::to_string(G.DungeonPos) + " to " + std::to_string(to.cell));
     const int layer = Layer();
-    p.Log("DEBUG at " + std::to_string(G.DungeonPos) + " L" + std::to_string(layer) + " next " + std::to_string(route.front()) + " digit " + LayerMap(layer)[static_cast<size_t>(route.front())] + " effect " + std::to_string(G.EffectOn) + " msg " + std::to_string(G.DgMessageOpen));
     p.WalkDungeon(route.front());
     if (LayerMap(layer)[static_cast<size_t>(route.front())] == '4')
       p.Until([&] { return Layer() != layer && !game::IsSet(G.EffectOn); }, 10000, "the layer switch");
@@ -158,7 +159,7 @@ void PlayMagma(StoryPlayer& p) {
 
 // The king in the final phase: his pages, the final battle, the closing
 // pages and the afterword; the last Enter ends the program.
-void PlayTheKing(StoryPlayer& p) {
+void PlayTheKing(StoryPlayer& p, const std::function<void()>& beforeTheLastKey) {
   p.WalkWorld(kMagmaLanding);  // off the cave's mouth: any key there would enter it again
   FlyTo(p, kDesertLanding);
   p.WalkWorld(game::kDesertTownCell);
@@ -185,6 +186,7 @@ void PlayTheKing(StoryPlayer& p) {
   }
   p.UntilTyped();
   p.Log("the last page: level " + Stats().Text(Stat::Lv) + ", " + std::to_string(p.Battles()) + " battles");
+  beforeTheLastKey();
   p.FinalKey(plat::key::Enter);
 }
 
@@ -192,8 +194,10 @@ void PlayTheKing(StoryPlayer& p) {
 
 void PlayMagmaAndEnding(StoryPlayer& p) {
   p.Log("chapter 6: the magma and the ending");
+  const double start = p.Now();
+  const auto wall = std::chrono::steady_clock::now();
   PlayMagma(p);
-  PlayTheKing(p);
+  PlayTheKing(p, [&] { LogChapterTime(p, "chapter 6", start, wall); });
 }
 
 // --- Development entry -----------------------------------------------------
@@ -203,16 +207,16 @@ namespace {
 using StoryChapter = StoryChapterTest;
 
 // From a new game with the state chapter 5 leaves written by hand: flags 0
-// to 7, treasures 0 to 29, the cave entrances open, a level-24 hero at the
-// new game's start.
+// to 7, treasures 0 to 29, the cave entrances open, a level-24 hero flown
+// to the grass beside Far East Town.
 TEST_F(StoryChapter, DISABLED_MagmaAndEnding) {
-  double start = 0;
   StoryPlayer story([&](StoryPlayer& p) {
     p.NewGame();
     PrepareStory(game::StoryFlag::ElderSatisfied, 29);
     PrepareItems();
     RaiseHero(24);
-    start = p.Now();
+    FlyTo(p, game::kFarEastTownCell - 1);  // where chapter 5 leaves the hero
+    // The chapter ends with the program: its time is logged on its last page.
     PlayMagmaAndEnding(p);
   });
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();

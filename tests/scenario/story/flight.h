@@ -4,6 +4,8 @@
 // water or mountains.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "field/world_map.h"
@@ -51,6 +53,24 @@ inline void FlyTo(StoryPlayer& p, int landing) {
   }
   p.Key(plat::key::Enter);
   p.Until([&] { return p.Active("MainF"); }, 5000, "the landing at " + std::to_string(landing));
+}
+
+// To a town or cave on the world map: on foot when the live map leads there
+// from where the hero stands, else by air to `landing` beside it first.
+inline void TravelTo(StoryPlayer& p, int target, int landing) {
+  if (p.Routes("mainmap").Route(game::G.WorldPos, target, game::G.WorldMap).empty()) FlyTo(p, landing);
+  p.WalkWorld(target);
+}
+
+// A chapter's virtual and wall time since `start` and `wall`, in the log.
+inline void LogChapterTime(StoryPlayer& p, const std::string& chapter, double start,
+                           std::chrono::steady_clock::time_point wall) {
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  const double virtualSeconds = (p.Now() - start) / 1000.0;
+  char line[160];
+  std::snprintf(line, sizeof line, "%s: %.0f s of virtual time in %.1f s of wall time (%.0fx), %d battles so far",
+                chapter.c_str(), virtualSeconds, wallSeconds, virtualSeconds / wallSeconds, p.Battles());
+  p.Log(line);
 }
 
 }  // namespace story
