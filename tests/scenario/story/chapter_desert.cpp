@@ -44,7 +44,7 @@ namespace flag = game::StoryFlag;
 constexpr int kForestEntrance = 8044;
 constexpr int kDesertTown = 23645;
 constexpr int kDesertSouthEast = 25047;
-constexpr int kGrindSpot = 23648;  // sand three cells east of the desert town
+constexpr int kGrindSpot = 23648;  // desert three cells east of the desert town (and 23649)
 
 // Desert town cells.
 constexpr int kMemoHouse = 3240;
@@ -78,14 +78,15 @@ constexpr Chest kDesertChests[] = {{15404, 9}, {14615, 10}, {11271, 11}, {10644,
 constexpr int kWaterSpirit = 8252;
 constexpr int kAboveTheSpirit = 8122;
 
-// The level the hero grinds to before the water spirit.
-constexpr int kWaterSpiritLevel = 12;
+// The level the hero grinds to before the water spirit: the battle autopilot
+// beats it from level 7 on (with the blue sword), two more for the dungeon.
+constexpr int kWaterSpiritLevel = 9;
 
 char MapDigit(int town, int cell) { return G.TownMaps[town][static_cast<size_t>(cell)]; }
 
 void EnterTheDesertTown(StoryPlayer& p) {
-  p.WalkWorld(kDesertTown);
-  p.Until([&] { return p.Active("MatiF") && G.TownNo == game::Town::DesertTown; }, 20000, "the desert town");
+  EnterTownAt(p, kDesertTown);
+  if (G.TownNo != game::Town::DesertTown) p.Fail("the desert town's cell opened town " + std::to_string(G.TownNo));
 }
 
 void LeaveTheDesertTown(StoryPlayer& p) {
@@ -229,13 +230,15 @@ void PlayDesertAndCrystal(StoryPlayer& p) {
   LeaveThePalace(p);
   LeaveTheDesertTown(p);
 
-  p.WalkWorld(kGrindSpot);
-  p.GrindTo(kWaterSpiritLevel);
-  EnterTheDesertTown(p);
-  EnterThePalace(p);
-  RestInThePalace(p);
-  LeaveThePalace(p);
-  LeaveTheDesertTown(p);
+  const auto restInThePalace = [&] {
+    EnterTheDesertTown(p);
+    EnterThePalace(p);
+    RestInThePalace(p);
+    LeaveThePalace(p);
+    LeaveTheDesertTown(p);
+  };
+  GrindWithRests(p, kGrindSpot, kWaterSpiritLevel, restInThePalace);
+  restInThePalace();
 
   TheWaterSpirit(p);
   TheReport(p);
@@ -274,7 +277,7 @@ void RunTheDesertFrom(int level, const std::function<int(StoryPlayer&)>& run) {
 
 // At the level the first chapter grinds to.
 TEST_F(StoryChapter, DISABLED_DesertAndCrystal) {
-  RunTheDesertFrom(6, [this](StoryPlayer& s) { return RunStory(s, 36000); });
+  RunTheDesertFrom(7, [this](StoryPlayer& s) { return RunStory(s, 36000); });
 }
 
 // With a hero made strong by hand (level 20), for working on the walks and

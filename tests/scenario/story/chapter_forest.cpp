@@ -32,7 +32,7 @@ namespace key = plat::key;
 // World cells.
 constexpr int kFirstTown = 4426;
 constexpr int kForestEntrance = 8044;
-constexpr int kGrindSpot = 4430;  // grass four cells east of the First Town
+constexpr int kGrindSpot = 4430;  // grass four cells east of the First Town (and 4431)
 
 // First Town cells.
 constexpr int kTownHall = 1102;
@@ -48,8 +48,9 @@ constexpr Chest kForestChests[] = {{7829, 3}, {6146, 0}, {6394, 1}, {7794, 2}, {
 constexpr int kForestBoss = 789;
 constexpr int kBelowTheBoss = 889;
 
-// The level the hero grinds to before the forest.
-constexpr int kForestBossLevel = 6;
+// The level the hero grinds to before the forest: the battle autopilot beats
+// the forest boss from level 5 on, two more for the forest's own battles.
+constexpr int kForestBossLevel = 7;
 
 void VisitTheTownHall(StoryPlayer& p) {
   p.WalkTown(kTownHall);
@@ -89,16 +90,16 @@ namespace {
 
 // From the new game's world map on.
 void FromTheNewGame(StoryPlayer& p) {
-  p.WalkWorld(kFirstTown);
-  p.Until([&] { return p.Active("MatiF"); }, 20000, "the First Town");
+  EnterTownAt(p, kFirstTown);
   VisitTheTownHall(p);
   LeaveTheTown(p);
-  p.WalkWorld(kGrindSpot);
-  p.GrindTo(kForestBossLevel);
-  p.WalkWorld(kFirstTown);
-  p.Until([&] { return p.Active("MatiF"); }, 20000, "the First Town");
-  RestAtTheInn(p);
-  LeaveTheTown(p);
+  const auto stayAtTheInn = [&] {
+    EnterTownAt(p, kFirstTown);
+    RestAtTheInn(p);
+    LeaveTheTown(p);
+  };
+  GrindWithRests(p, kGrindSpot, kForestBossLevel, stayAtTheInn);
+  stayAtTheInn();
   TheForest(p);
 }
 

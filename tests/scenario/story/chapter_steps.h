@@ -4,6 +4,7 @@
 // a boss.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -64,6 +65,37 @@ inline void RestAtTheOffer(StoryPlayer& p) {
   const long hp = game::Stats().Value(game::Stat::Hp);
   if (hp != game::Stats().Value(game::Stat::HpM)) p.Fail("the rest left the hit points short");
   p.Log("rested: HP " + std::to_string(hp));
+}
+
+// Levels the hero on the world map by walking from `spot` one cell east
+// and back (both grass or sand) until the hero reaches `level`, fighting
+// every battle met; whenever a battle has left less than half of the hit
+// points, `rest` is played first (a walk to an inn and back to the map).
+inline void GrindWithRests(StoryPlayer& p, int spot, int level, const std::function<void()>& rest) {
+  if (StoryPlayer::Level() >= level) return;
+  p.Log("grinding from level " + std::to_string(StoryPlayer::Level()) + " to " + std::to_string(level));
+  const game::HeroStats& stats = game::Stats();
+  int rests = 0;
+  p.WalkWorld(spot);
+  while (StoryPlayer::Level() < level) {
+    if (2 * stats.Value(game::Stat::Hp) < stats.Value(game::Stat::HpM)) {
+      if (++rests > 200) p.Fail("grinding needed over 200 rests");
+      rest();
+      p.WalkWorld(spot);
+      continue;
+    }
+    p.WalkWorld(game::G.WorldPos == spot ? spot + 1 : spot);
+    if (!p.Visible("MainF")) p.Fail("the grind left the world map");
+  }
+  p.Log("reached level " + std::to_string(StoryPlayer::Level()) + " after " + std::to_string(rests) + " rests");
+}
+
+// Walks onto the world cell of a town and waits for the town window; a hero
+// who stands on it already (just out of the town) steps off east and back.
+inline void EnterTownAt(StoryPlayer& p, int worldCell) {
+  if (game::G.WorldPos == worldCell) p.WalkWorld(worldCell + 1);
+  p.WalkWorld(worldCell);
+  p.Until([&] { return p.Active("MatiF"); }, 20000, "the town at world cell " + std::to_string(worldCell));
 }
 
 // Walks onto a chest of the current dungeon and takes it: "1" at its prompt,
