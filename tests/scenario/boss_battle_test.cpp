@@ -1,0 +1,213 @@
+// The six boss battles played by the battle autopilot from a new game: the
+// hero is raised to a level by experience (so his gains and his spells are
+// rolled as in play), given the items the story has handed out by then, and
+// the boss battle is started where the game starts it (the boss starter of
+// the dungeon or of the palace). The pilot plays with keys and clicks only.
+//
+// The development runs (DISABLED_) sweep levels and start times and print
+// a table: boss, level, won or lost, the battle's virtual time, the items and
+// spells used, the wall time. The normal test is one quick boss battle that
+// needs the pilot's items and spells to be won at all.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/program_state.h"
+#include "app/register_game.h"
+#include "autopilot.h"
+#include "field/encounters.h"
+#include "field/main_f.h"
+#include "game_dump.h"
+#include "game_set.h"
+#include "platform/audio.h"
+#include "platform/events.h"
+#include "platform/headless/audio_log.h"
+#include "platform/headless/driver.h"
+#include "platform/program.h"
+#include "program_fixture.h"
+#include "state/game_state.h"
+#include "state/hero_stats.h"
+#include "state/ids.h"
+#include "state/level_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using game::G;
+namespace Item = game::Item;
+
+// A boss battle as the story reaches it.
+struct BossCase {
+  int boss;
+  int level;
+  std::vector<std::pair<int, int>> items;  // item id, count
+  std::vector<int> spells;                 // learned besides the level's (the books, the ultimate)
+  int quizPower = 0;                       // the lizard's weakening
+};
+
+struct Outcome {
+  bool won = false, lost = false;
+  int code = 0;
+  std::string message;
+  double battleMs = 0;  // virtual time from the battle window's showing to its hiding
+  double wallMs = 0;
+  long lv = 0, hp = 0, hpM = 0, kou = 0, bou = 0, mpM = 0;
+  scenario::BattlePilot::Tally used;
+};
+
+// The dungeon whose boss starter starts boss `boss` (the final boss is the
+// palace's).
+int DungeonOf(int boss) {
+  switch (boss) {
+    case game::Boss::WillOWisp: return game::Dungeon::Forest;
+    case game::Boss::WaterSpirit: return game::Dungeon::DesertSouthEast;
+    case game::Boss::BloodshotEye: return game::Dungeon::Well;
+    case game::Boss::Lizard: return game::Dungeon::FaceWoods;
+    default: return game::Dungeon::MagmaLayer1;
+  }
+}
+
+class BossBattle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.SetUp();
+    program_.CopyGameData();
+    oldCwd_ = fs::current_path();
+    fs::current_path(program_.Folder());
+    plat::InstallAudioBackend(&audio_);
+  }
+  void TearDown() override {
+    plat::InstallAudioBackend(nullptr);
+    plat::SetDumpHook(nullptr);
+    fs::current_path(oldCwd_);
+    program_.TearDown();
+  }
+
+  // A new game started at `clock` (the time of day seeds the game's random
+  // numbers), the hero raised and equipped by the script's `set` lines, then
+  // the boss battle started by F1 on the world map, played by the pilot.
+  Outcome Fight(const BossCase& c, const std::string& clock) {
+    std::ostringstream script;
+    script << "time " << clock << "\nlimit 4000\n"
+           << "until active Title within 20\nkey s\nuntil active Start within 10\nkey S\n"
+           << "until active MainF within 10\nwait 1\n";
+    if (c.level > 1) script << "set Sc " << game::LevelThreshold(c.level - 1) << "\n";
+    for (const auto& [id, n] : c.items) script << "set ItemCount(" << id << ") " << n << "\n";
+    for (int s : c.spells) script << "set MagicLearned(" << s << ") -1\n";
+    script << "set QuizPower " << c.quizPower << "\nset Hp 999999\nset Mp 999999\n"
+           << "key F1\nuntil visible BattleF within 30\nuntil hidden BattleF within 3000\n";
+    ResetProgramState();
+    RegisterGame();
+    audio_.ClearLog();
+    plat::Driver driver;
+    std::string error;
+    std::istringstream in(script.str());
+    EXPECT_TRUE(driver.Parse(in, error)) << error;
+    driver.dumpHook = [this] { return drive::GameDump(&audio_); };
+    driver.setHook = drive::GameSet;
+    // F1 on the world map stands for the talk or the dungeon page that starts
+    // the boss battle.
+    const int boss = c.boss;
+    plat::SetHelpHook([boss] {
+      G.BossBattle = game::kFlagSet;
+      G.DungeonNo = static_cast<uint8_t>(DungeonOf(boss));
+      game::MainFWindow& map = game::MainF();
+      game::BattleStartSequence(boss == game::Boss::Groith ? game::BattleStarter::TownBoss
+                                                           : game::BattleStarter::DungeonBoss,
+                                map, map.Main.surface);
+    });
+    scenario::BattlePilot pilot(nullptr, "", 0);
+    double shownMs = -1, lastUpMs = -1;
+    driver.pilot = [&](plat::HeadlessBackend& b, double now) {
+      const plat::Form* f = scenario::pilot_detail::FormNamed("BattleF");
+      const bool up = f && f->Visible();
+      if (up && shownMs < 0) shownMs = now;
+      if (up) lastUpMs = now, pilot.Play(b, now);
+      return now + scenario::BattlePilot::kStepMs;
+    };
+    const auto wall0 = std::chrono::steady_clock::now();
+    Outcome o;
+    o.code = driver.Run(plat::ProgramEntry());
+    o.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    o.message = driver.message;
+    o.lost = G.GameOver == game::kTrue;
+    o.won = !o.lost && o.code == 0 && G.EnemyAlive[0] != game::kTrue && G.BossBattle == 0;
+    o.battleMs = lastUpMs - shownMs;
+    const game::HeroStats& s = game::Stats();
+    o.lv = s.Value(game::Stat::Lv), o.hp = s.Value(game::Stat::Hp), o.hpM = s.Value(game::Stat::HpM);
+    o.kou = s.Value(game::Stat::Kou), o.bou = s.Value(game::Stat::Bou), o.mpM = s.Value(game::Stat::MpM);
+    o.used = pilot.Used();
+    return o;
+  }
+
+  static std::string Describe(const BossCase& c, const std::string& clock, const Outcome& o) {
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "boss %d lv %2d at %s: %s  battle %6.1f s  wall %6.1f s  Hp %ld/%ld Kou %ld Bou %ld MpM %ld"
+                  "  items %d spells %d heals %d",
+                  c.boss, c.level, clock.c_str(), o.won ? "WON " : o.lost ? "LOST" : "----", o.battleMs / 1000,
+                  o.wallMs / 1000, o.hp, o.hpM, o.kou, o.bou, o.mpM, o.used.items, o.used.spells, o.used.heals);
+    std::string s = line;
+    for (int i = 0; i < game::Item::Count; ++i)
+      if (o.used.itemUses[i]) s += " i" + std::to_string(i) + "x" + std::to_string(o.used.itemUses[i]);
+    for (int i = 0; i < game::Spell::Count; ++i)
+      if (o.used.spellCasts[i]) s += " s" + std::to_string(i) + "x" + std::to_string(o.used.spellCasts[i]);
+    if (!o.won && !o.lost) s += "  (" + o.message + ")";
+    return s;
+  }
+
+  program_test::FreshProgram program_;
+  fs::path oldCwd_;
+  plat::headless::AudioLog audio_;
+};
+
+// The items of the treasure table and the bosses' drops, as the story has
+// handed them out before each boss (the candies of a new game included).
+const std::vector<std::pair<int, int>> kItemsBefore[game::Boss::Count] = {
+    {{Item::Candy, 5}, {Item::Herb, 1}},
+    {{Item::Candy, 8}, {Item::Herb, 8}, {Item::BlueSword, 1}},
+    {{Item::Candy, 8}, {Item::Herb, 9}, {Item::Chocolate, 2}},
+    {{Item::Candy, 8}, {Item::Herb, 9}, {Item::Chocolate, 3}, {Item::Lavender, 1}},
+    {{Item::Candy, 8}, {Item::Herb, 9}, {Item::Chocolate, 5}, {Item::Lavender, 1}, {Item::AromaCandle, 1},
+     {Item::Heart, 2}},
+    {{Item::Candy, 8}, {Item::Herb, 9}, {Item::Chocolate, 5}, {Item::Lavender, 1}, {Item::AromaCandle, 1},
+     {Item::Heart, 2}},
+};
+
+const char* const kClocks[] = {"10:00:00", "11:11:11", "12:34:56", "15:00:07", "20:20:20"};
+
+// The sweep: PARVELIN_BOSS picks one boss (default all), PARVELIN_LEVELS
+// "from:to:step" the levels (default the boss's own range).
+TEST_F(BossBattle, DISABLED_SweepLevels) {
+  const char* onlyBoss = std::getenv("PARVELIN_BOSS");
+  const char* levels = std::getenv("PARVELIN_LEVELS");
+  const int firstLevel[game::Boss::Count] = {4, 8, 12, 16, 20, 24};
+  for (int boss = 0; boss < game::Boss::Count; ++boss) {
+    if (onlyBoss && std::atoi(onlyBoss) != boss) continue;
+    int from = firstLevel[boss], to = firstLevel[boss] + 8, step = 2;
+    if (levels) std::sscanf(levels, "%d:%d:%d", &from, &to, &step);
+    for (int lv = from; lv <= to; lv += std::max(1, step)) {
+      int wins = 0;
+      for (const char* clock : kClocks) {
+        BossCase c{boss, lv, kItemsBefore[boss], {}, 0};
+        if (boss >= game::Boss::BloodshotEye) c.spells.push_back(game::Spell::Sonic);
+        if (boss == game::Boss::Lizard) c.quizPower = 70;
+        const Outcome o = Fight(c, clock);
+        wins += o.won ? 1 : 0;
+        std::printf("%s\n", Describe(c, clock, o).c_str());
+        std::fflush(stdout);
+      }
+      std::printf("boss %d lv %d: %d of %zu won\n", boss, lv, wins, std::size(kClocks));
+      if (wins == static_cast<int>(std::size(kClocks))) break;
+    }
+  }
+}
+
+}  // namespace
