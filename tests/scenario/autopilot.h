@@ -40,7 +40,7 @@
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/ids.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 
 namespace scenario {
 
