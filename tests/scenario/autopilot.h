@@ -33,9 +33,9 @@
 #include "battle/enemy_tables.h"
 #include "battle/hero_shots.h"
 #include "platform/backend.h"
+#include "platform/chrome.h"
 #include "platform/events.h"
 #include "platform/forms.h"
-#include "platform/chrome.h"
 #include "platform/headless/headless.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
@@ -276,7 +276,8 @@ inline bool ListEntryPoint(const char* form, const char* list, int id, int& x, i
     else if (i >= l->TopIndex() + l->VisibleRows()) scroll = -1;
     const int row = std::max(1, plat::chrome::LineHeight(l->font));
     x = f->ClientLeft() + l->left + 30;
-    y = f->ClientTop() + l->top + 2 + (i - l->TopIndex()) * row + row / 2;
+    // Out of view: the wheel turns the list under the pointer at its middle.
+    y = f->ClientTop() + l->top + (scroll != 0 ? l->height / 2 : 2 + (i - l->TopIndex()) * row + row / 2);
     return true;
   }
   return false;

@@ -10,7 +10,9 @@
 // needs the pilot's items and spells to be won at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -92,17 +94,20 @@ class BossBattle : public ::testing::Test {
 
   // A new game started at `clock` (the time of day seeds the game's random
   // numbers), the hero raised and equipped by the script's `set` lines, then
-  // the boss battle started by F1 on the world map, played by the pilot.
-  Outcome Fight(const BossCase& c, const std::string& clock) {
+  // the boss battle started by F1 on the world map, played by the pilot for
+  // at most `battleLimitS` seconds.
+  Outcome Fight(const BossCase& c, const std::string& clock, int battleLimitS = 3000) {
     std::ostringstream script;
     script << "time " << clock << "\nlimit 4000\n"
            << "until active Title within 20\nkey s\nuntil active Start within 10\nkey S\n"
            << "until active MainF within 10\nwait 1\n";
-    if (c.level > 1) script << "set Sc " << game::LevelThreshold(c.level - 1) << "\n";
+    // The level-ups run inside the set line with their messages' waits,
+    // during which the script goes on: the next lines wait for them.
+    if (c.level > 1) script << "set Sc " << game::LevelThreshold(c.level - 1) << "\nwait " << 4 * c.level << "\n";
     for (const auto& [id, n] : c.items) script << "set ItemCount(" << id << ") " << n << "\n";
     for (int s : c.spells) script << "set MagicLearned(" << s << ") -1\n";
     script << "set QuizPower " << c.quizPower << "\nset Hp 999999\nset Mp 999999\n"
-           << "key F1\nuntil visible BattleF within 30\nuntil hidden BattleF within 3000\n";
+           << "key F1\nuntil visible BattleF within 30\nuntil hidden BattleF within " << battleLimitS << "\n";
     ResetProgramState();
     RegisterGame();
     audio_.ClearLog();
@@ -183,19 +188,55 @@ const std::vector<std::pair<int, int>> kItemsBefore[game::Boss::Count] = {
 
 const char* const kClocks[] = {"10:00:00", "11:11:11", "12:34:56", "15:00:07", "20:20:20"};
 
+// The will-o'-wisp, weak to ice, and the water spirit, which only the blue
+// sword can finish, each at the level the story reaches them: the pilot
+// wins both with what it carries (the ice spell aimed with the mouse at the
+// wisp, the sword from the item window on the dying spirit), and each win
+// sets its story flag.
+TEST_F(BossBattle, TheFirstTwoBossesFallToTheSpellsAndTheBlueSword) {
+  struct Case {
+    int boss, level, flag, spell, item;
+  };
+  for (const Case& k : {Case{game::Boss::WillOWisp, 5, game::StoryFlag::ForestBossBeaten, game::Spell::Ice1, -1},
+                        Case{game::Boss::WaterSpirit, 8, game::StoryFlag::WaterSpiritBeaten, -1, Item::BlueSword}}) {
+    const BossCase c{k.boss, k.level, kItemsBefore[k.boss], {}, 0};
+    const Outcome o = Fight(c, kClocks[0], 300);
+    SCOPED_TRACE(Describe(c, kClocks[0], o));
+    EXPECT_TRUE(o.won);
+    EXPECT_TRUE(game::IsSet(G.StoryFlags[k.flag]));
+    if (k.spell >= 0) {
+      ASSERT_TRUE(game::IsSet(G.MagicLearned[k.spell])) << "the start time no longer teaches the spell";
+      EXPECT_GE(o.used.spellCasts[k.spell], 1);
+    }
+    if (k.item >= 0) {
+      EXPECT_EQ(o.used.itemUses[k.item], 1);
+      EXPECT_EQ(G.ItemCount[k.item], 0);
+    }
+    if (k.boss == game::Boss::WillOWisp) {
+      EXPECT_EQ(G.ItemCount[Item::FireBullet], 1);  // its certain drop
+    }
+  }
+}
+
 // The sweep: PARVELIN_BOSS picks one boss (default all), PARVELIN_LEVELS
-// "from:to:step" the levels (default the boss's own range).
+// "from:to:step" the levels (default the boss's own range), PARVELIN_CLOCKS
+// how many of the start times (default all five). It stops at the first
+// level that wins every run.
 TEST_F(BossBattle, DISABLED_SweepLevels) {
   const char* onlyBoss = std::getenv("PARVELIN_BOSS");
   const char* levels = std::getenv("PARVELIN_LEVELS");
-  const int firstLevel[game::Boss::Count] = {4, 8, 12, 16, 20, 24};
+  const int firstLevel[game::Boss::Count] = {4, 5, 8, 10, 14, 16};
   for (int boss = 0; boss < game::Boss::Count; ++boss) {
     if (onlyBoss && std::atoi(onlyBoss) != boss) continue;
-    int from = firstLevel[boss], to = firstLevel[boss] + 8, step = 2;
+    int from = firstLevel[boss], to = firstLevel[boss] + 16, step = 2;
     if (levels) std::sscanf(levels, "%d:%d:%d", &from, &to, &step);
     for (int lv = from; lv <= to; lv += std::max(1, step)) {
       int wins = 0;
-      for (const char* clock : kClocks) {
+      const char* clocks = std::getenv("PARVELIN_CLOCKS");
+      const size_t runs = clocks ? std::clamp<size_t>(std::strtoul(clocks, nullptr, 10), 1, std::size(kClocks))
+                                 : std::size(kClocks);
+      for (size_t run = 0; run < runs; ++run) {
+        const char* clock = kClocks[run];
         BossCase c{boss, lv, kItemsBefore[boss], {}, 0};
         if (boss >= game::Boss::BloodshotEye) c.spells.push_back(game::Spell::Sonic);
         if (boss == game::Boss::Lizard) c.quizPower = 70;
@@ -204,8 +245,8 @@ TEST_F(BossBattle, DISABLED_SweepLevels) {
         std::printf("%s\n", Describe(c, clock, o).c_str());
         std::fflush(stdout);
       }
-      std::printf("boss %d lv %d: %d of %zu won\n", boss, lv, wins, std::size(kClocks));
-      if (wins == static_cast<int>(std::size(kClocks))) break;
+      std::printf("boss %d lv %d: %d of %zu won\n", boss, lv, wins, runs);
+      if (wins == static_cast<int>(runs)) break;
     }
   }
 }
