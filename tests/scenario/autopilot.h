@@ -438,6 +438,52 @@ inline bool ChooseAttack(long least, long reserveMp, bool allowUltimate, int& sp
   return best >= least && best > 0;
 }
 
+// The cursed diamond's aura around the hero's corner at (x, y): its radius
+// shrinks with the diamond's hit points.
+inline bool InAura(int x, int y) {
+  const int radius = static_cast<int>(static_cast<long long>(G.EnemyHp[0]) * 300 / std::max(1, G.EnemyHpMax[0])) + 20;
+  const double dx = x - G.EnemyX[0], dy = y - G.EnemyY[0];
+  return dx * dx + dy * dy <= static_cast<double>(radius) * radius;
+}
+
+// Whether the hero can shoot the cursed diamond from (x, y): below it,
+// outside the aura, within a shot's reach, with no rock on the place or in
+// the shot's way up.
+inline bool SiegePlace(int x, int y) {
+  const int ex = G.EnemyX[0], ey = G.EnemyY[0];
+  // The shot's box (x + 15 .. x + 25) must meet the diamond's inner square.
+  if (x + 25 < ex + 10 || x + 15 > ex + 30 || x < 0 || x > game::kFieldW - game::kSpriteSize) return false;
+  if (y <= ey || y > game::kFieldH - game::kSpriteSize || y - ey > ShotReach()) return false;
+  if (InAura(x, y) || game::HeroBoxHitsObstacle(x, y)) return false;
+  for (int o = 0; o < G.ObstacleCount && o < 5; ++o)
+    if (x + 25 >= G.ObstacleX[o] && G.ObstacleX[o] + G.ObstacleW[o] >= x + 15 && y + 15 >= G.ObstacleY[o] &&
+        G.ObstacleY[o] + G.ObstacleH[o] >= ey + 30)
+      return false;
+  return true;
+}
+
+// Where to shoot the cursed diamond from: where the hero stands if he can,
+// else the farthest such place, nearest his column. False when there is
+// none (the rocks stand in every column that reaches).
+inline bool SiegeSpot(int& x, int& y) {
+  if (SiegePlace(G.HeroX, G.HeroY)) {
+    x = G.HeroX, y = G.HeroY;
+    return true;
+  }
+  const int ex = G.EnemyX[0], ey = G.EnemyY[0];
+  for (int yy = std::min(game::kFieldH - game::kSpriteSize, ey + ShotReach()); yy > ey; --yy) {
+    if (InAura(ex + 15, yy)) return false;  // nearer is inside the aura
+    int best = -1;
+    for (int xx = ex - 15; xx <= ex + 15; ++xx)
+      if (SiegePlace(xx, yy) && (best < 0 || std::abs(xx - G.HeroX) < std::abs(best - G.HeroX))) best = xx;
+    if (best >= 0) {
+      x = best, y = yy;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace pilot_detail
 
 inline void BattlePilot::StartItem(plat::HeadlessBackend& b, double nowMs, int id) {
@@ -587,8 +633,10 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
         StartSpell(b, nowMs, s, 0, 0);
         return true;
       }
+    int sx = 0, sy = 0;
+    const bool shots = !still || SiegeSpot(sx, sy);  // rocks may stand between him and the diamond
     for (int s : {Spell::Speed2, Spell::Speed1})
-      if (G.SpeedLevel == 0 && Castable(s) && mp - SpellCost(s) >= reserveMp) {
+      if (shots && G.SpeedLevel == 0 && Castable(s) && mp - SpellCost(s) >= reserveMp) {
         StartSpell(b, nowMs, s, 0, 0);
         return true;
       }
@@ -716,33 +764,29 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
 }
 
 // The cursed diamond never moves and hurts at every key pressed inside its
-// aura (which shrinks with its hit points): the hero keeps below it in its
-// column, outside the aura, as far away as his shots still reach, and
-// fires up at full readiness.
+// aura (which shrinks with its hit points): the hero keeps below it,
+// outside the aura, in a column from which his shots reach it past the
+// rocks, as far away as they still reach, and fires up at full readiness.
 inline void BattlePilot::Siege(plat::HeadlessBackend& b) {
   using namespace pilot_detail;
-  const int radius = static_cast<int>(static_cast<long long>(G.EnemyHp[0]) * 300 / std::max(1, G.EnemyHpMax[0])) + 20;
-  const int ex = G.EnemyX[0], ey = G.EnemyY[0];
-  const int reachY = ey + ShotReach();                       // the lowest place a shot still reaches from
+  int goalX = G.HeroX, goalY = G.HeroY;
   const int bottom = game::kFieldH - game::kSpriteSize;
-  int goalY = std::min(bottom, reachY);
-  if (goalY <= ey + radius + 5) goalY = bottom;              // out of reach: the spells must do it
-  auto outside = [&](int x, int y) {
-    const double dx = x - ex, dy = y - ey;
-    return dx * dx + dy * dy > static_cast<double>(radius) * radius;
-  };
-  if (!outside(G.HeroX, G.HeroY)) return;  // every key would hurt: wait for the aura to shrink
-  const int gx = ex - G.HeroX, gy = goalY - G.HeroY;
+  if (!SiegeSpot(goalX, goalY)) goalX = G.HeroX, goalY = bottom;  // only the spells reach it
+  const int gx = goalX - G.HeroX, gy = goalY - G.HeroY;
   auto step = [&](const Move& m) {
-    if (!OnField(m.dx, m.dy) || !outside(G.HeroX + m.dx, G.HeroY + m.dy)) return false;
+    if (!OnField(m.dx, m.dy) || InAura(G.HeroX + m.dx, G.HeroY + m.dy)) return false;
     Press(b, m.key);
     return true;
   };
+  if (InAura(G.HeroX, G.HeroY)) return;  // every key would hurt: wait for the aura to shrink
+  // Across first, then up; down only on the way round a rock (a step down
+  // turns him away from the diamond).
   if (gx != 0 && step(kMoves[gx > 0 ? 2 : 1])) return;
-  if (gy <= -5 && step(kMoves[3])) return;  // only ever up: a step down would turn him away
+  if (gy < 0 && step(kMoves[3])) return;
+  if (gx != 0 && step(kMoves[0])) return;
   if (G.HeroFacing != 4) {
-    // A turn up is a step up; from the lowest row it only turns.
-    if (G.HeroY + 5 > bottom || outside(G.HeroX, G.HeroY - 5)) Press(b, plat::key::Up);
+    // A turn up is a step up (he only turns where a rock or the edge stops him).
+    if (!InAura(G.HeroX, G.HeroY - 5)) Press(b, plat::key::Up);
     return;
   }
   if (G.AttackReadiness >= 100 && InLineOfFire(0, 4)) Press(b, plat::key::Enter);
