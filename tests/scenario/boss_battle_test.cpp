@@ -32,6 +32,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
+#include "platform/vb.h"
 #include "program_fixture.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
@@ -215,6 +216,68 @@ TEST_F(BossBattle, TheFirstTwoBossesFallToTheSpellsAndTheBlueSword) {
     if (k.boss == game::Boss::WillOWisp) {
       EXPECT_EQ(G.ItemCount[Item::FireBullet], 1);  // its certain drop
     }
+  }
+}
+
+// Random battles on the world map at an enemy level the story reaches (it
+// rises by one every 12 random battles), for a hero of a given level with
+// the items of a new game: PARVELIN_FIGHTS "enemyLevel:heroLevel[,...]"
+// (default a ladder), ten battles in a row each.
+TEST_F(BossBattle, DISABLED_RandomBattles) {
+  std::vector<std::pair<int, int>> pairs = {{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}, {9, 12}, {11, 12}, {13, 14},
+                                            {15, 16}, {15, 20}};
+  if (const char* env = std::getenv("PARVELIN_FIGHTS")) {
+    pairs.clear();
+    std::istringstream in(env);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+      int e = 0, h = 0;
+      if (std::sscanf(item.c_str(), "%d:%d", &e, &h) == 2) pairs.push_back({e, h});
+    }
+  }
+  constexpr int kBattles = 10;
+  for (const auto& [enemyLevel, heroLevel] : pairs) {
+    std::ostringstream script;
+    script << "time 10:00:00\nlimit 7200\n"
+           << "until active Title within 20\nkey s\nuntil active Start within 10\nkey S\n"
+           << "until active MainF within 10\nwait 1\n";
+    if (heroLevel > 1) script << "set Sc " << game::LevelThreshold(heroLevel - 1) << "\nwait " << 4 * heroLevel << "\n";
+    script << "set EnemyLevel " << enemyLevel << "\nset Hp 999999\nset Mp 999999\nwait 7000\n";
+    ResetProgramState();
+    RegisterGame();
+    plat::Driver driver;
+    std::string error;
+    std::istringstream in(script.str());
+    ASSERT_TRUE(driver.Parse(in, error)) << error;
+    driver.setHook = drive::GameSet;
+    scenario::BattlePilot pilot(nullptr, "", kBattles);
+    int battles = 0;
+    bool up = false;
+    double shownMs = 0, foughtMs = 0, startMs = -1;
+    driver.pilot = [&](plat::HeadlessBackend& b, double now) {
+      const plat::Form* f = scenario::pilot_detail::FormNamed("BattleF");
+      const bool nowUp = f && f->Visible();
+      if (nowUp && !up) ++battles, shownMs = now;
+      if (!nowUp && up) foughtMs += now - shownMs;
+      up = nowUp;
+      const plat::Form* map = scenario::pilot_detail::FormNamed("MainF");
+      if (startMs < 0 && map && map->Visible() && G.EnemyLevel == enemyLevel) startMs = now;
+      if (startMs < 0) return now + 25;  // the set lines first
+      if (battles >= kBattles && !nowUp) throw plat::ProgramEnd{};
+      return pilot(b, now);
+    };
+    const auto wall0 = std::chrono::steady_clock::now();
+    driver.Run(plat::ProgramEntry());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const bool lost = G.GameOver == game::kTrue;
+    const game::HeroStats& st = game::Stats();
+    const scenario::BattlePilot::Tally& used = pilot.Used();
+    std::printf("enemy lv %2d hero lv %2d: %s after %d battles, %.1f s of battle in all, wall %.1f s, Hp %ld/%ld, "
+                "heals %d flights %d spells %d items %d, hero lv %ld at the end\n",
+                enemyLevel, heroLevel, lost ? "LOST" : "alive", battles, foughtMs / 1000, wall,
+                st.Value(game::Stat::Hp), st.Value(game::Stat::HpM), used.heals, used.flights, used.spells, used.items,
+                st.Value(game::Stat::Lv));
+    std::fflush(stdout);
   }
 }
 
