@@ -10,7 +10,7 @@
 #include "battle/battle_phases.h"
 #include "state/hero_stats.h"
 #include "battle/magic_calls.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/surface.h"

@@ -5,7 +5,7 @@
 #include "battle/battle_f.h"
 #include "battle/game_over.h"
 #include "frame/music_player.h"
-#include "magic/item_table.h"
+#include "state/item_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/forms.h"

@@ -5,7 +5,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_f.h"
 #include "frame/music_player.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/vb.h"

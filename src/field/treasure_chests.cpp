@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "magic/item_table.h"
+#include "state/item_table.h"
 #include "field/dang_f.h"
 #include "field/dungeon_table.h"
 #include "field/field_views.h"

@@ -4,7 +4,7 @@
 
 #include "state/hero_stats.h"
 #include "battle/magic_calls.h"
-#include "magic/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "state/hero_stats.h"
 #include "battle/magic_calls.h"
 #include "frame/music_player.h"
-#include "magic/item_table.h"
+#include "state/item_table.h"
 #include "magic/magic_use.h"
 #include "platform/clock.h"
 #include "platform/events.h"

@@ -5,7 +5,7 @@
 #include "battle/battle_f.h"
 #include "state/hero_stats.h"
 #include "battle/magic_calls.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "state/game_state.h"
 
 namespace game {

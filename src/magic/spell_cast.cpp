@@ -4,7 +4,7 @@
 #include "battle/battle_f.h"
 #include "state/hero_stats.h"
 #include "battle/magic_calls.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "magic/magic_use.h"
 #include "platform/clock.h"
 #include "platform/events.h"

@@ -9,7 +9,7 @@
 
 #include "dungeon_fixture.h"
 #include "field/dungeon_table.h"
-#include "magic/item_table.h"
+#include "state/item_table.h"
 
 namespace {
 

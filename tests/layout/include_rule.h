@@ -2,9 +2,7 @@
 // include platform/, state/, itself and the folders to its left in
 //   platform < state < frame < battle < magic < field
 // src/app/ (and tools/) may include everything, and no game folder includes
-// them. The one exception: battle/ may include the pure data tables
-// magic/magic_table.h and magic/item_table.h, which include nothing from
-// the game but state/ and platform/. Generated folders (assets/) and system
+// them; there is no exception. Generated folders (assets/) and system
 // headers are outside the rule; relative paths that climb out of a folder
 // ("../") are refused.
 #pragma once
@@ -20,7 +18,6 @@
 namespace layout {
 
 inline constexpr std::array<const char*, 6> kFolderOrder = {"platform", "state", "frame", "battle", "magic", "field"};
-inline constexpr std::array<const char*, 2> kBattleMayInclude = {"magic/magic_table.h", "magic/item_table.h"};
 
 // The rank of a game folder in the order; -1 for any other name.
 inline int FolderRank(const std::string& folder) {
@@ -29,14 +26,9 @@ inline int FolderRank(const std::string& folder) {
   return -1;
 }
 
-inline bool IsDataTable(const std::string& path) {
-  return std::find(kBattleMayInclude.begin(), kBattleMayInclude.end(), path) != kBattleMayInclude.end();
-}
-
-// Whether a file of `folder` (its path below src/ is `from`) may include
-// `target` (as written between the quotes). Folders outside the game
-// folders and app/ are not ruled.
-inline bool IncludeAllowed(const std::string& folder, const std::string& from, const std::string& target) {
+// Whether a file of `folder` may include `target` (as written between the
+// quotes). Folders outside the game folders and app/ are not ruled.
+inline bool IncludeAllowed(const std::string& folder, const std::string& target) {
   if (target.find("..") != std::string::npos) return false;
   const size_t slash = target.find('/');
   if (slash == std::string::npos) return true;  // beside the including file
@@ -46,9 +38,7 @@ inline bool IncludeAllowed(const std::string& folder, const std::string& from, c
   if (top == "app" || top == "tools") return false;
   const int rank = FolderRank(top);
   if (rank < 0) return true;  // generated headers (assets/)
-  if (IsDataTable(from)) return top == "state" || top == "platform";
-  if (rank <= own) return true;
-  return folder == "battle" && IsDataTable(target);
+  return rank <= own;
 }
 
 // The quoted target of an #include line ("" for any other line).
@@ -78,7 +68,7 @@ inline std::vector<std::string> IncludeRuleViolations(const std::filesystem::pat
     std::string line;
     while (std::getline(in, line)) {
       const std::string target = QuotedInclude(line);
-      if (!target.empty() && !IncludeAllowed(folder, rel, target)) out.push_back(rel + ": " + target);
+      if (!target.empty() && !IncludeAllowed(folder, target)) out.push_back(rel + ": " + target);
     }
   }
   std::sort(out.begin(), out.end());

@@ -40,8 +40,12 @@ TEST_F(PlantedTree, EveryUpwardIncludeIsCaught) {
       {"battle/battle_end.cpp", "field/main_f.h"},
       {"state/scenes.cpp", "frame/help.h"},
       {"platform/forms.cpp", "state/game_state.h"},
-      {"battle/x.h", "magic/item_window.h"},       // only the two data tables
-      {"magic/magic_table.h", "battle/battle_f.h"}, // the tables stay pure
+      {"battle/damage.cpp", "magic/magic_table.h"},  // battle includes no magic header
+      {"battle/damage.cpp", "magic/item_table.h"},
+      {"battle/x.h", "magic/item_f.h"},
+      {"state/magic_table.h", "battle/battle_f.h"},  // the tables include only state/ and platform/
+      {"state/item_table.h", "frame/music_player.h"},
+      {"state/item_table.cpp", "magic/item_f.h"},
       {"field/town/mati_f.cpp", "app/register_game.h"},
       {"magic/spell.cpp", "tools/drive/game_dump.h"},
       {"frame/a.cpp", "../field/main_f.h"},
@@ -55,13 +59,14 @@ TEST_F(PlantedTree, EveryUpwardIncludeIsCaught) {
   }
 }
 
-TEST_F(PlantedTree, DownwardIncludesAndTheTwoTablesPass) {
+TEST_F(PlantedTree, DownwardIncludesPass) {
   Plant("field/town/mati_f.cpp",
         "#include \"field/town/mati_f.h\"\n#include \"magic/item_f.h\"\n#include \"battle/battle_f.h\"\n"
         "#include \"frame/help.h\"\n#include \"state/ids.h\"\n#include \"platform/forms.h\"\n"
         "#include \"assets/pictures.h\"\n#include \"mati_f.h\"\n");
-  Plant("battle/damage.cpp", "#include \"magic/magic_table.h\"\n#include \"magic/item_table.h\"\n#include \"frame/music_player.h\"\n");
-  Plant("magic/item_table.h", "#include \"state/ids.h\"\n#include \"platform/vb.h\"\n");
+  Plant("battle/damage.cpp", "#include \"state/magic_table.h\"\n#include \"state/item_table.h\"\n#include \"frame/music_player.h\"\n");
+  Plant("state/item_table.h", "#include \"state/ids.h\"\n#include \"platform/vb.h\"\n");
+  Plant("state/magic_table.h", "#include \"state/scenes.h\"\n#include \"magic_table.h\"\n");
   Plant("app/register_game.cpp", "#include \"field/main_f.h\"\n#include \"magic/item_f.h\"\n");
   Plant("main.cpp", "#include \"app/register_game.h\"\n");
   Plant("frame/notes.txt", "#include \"field/main_f.h\"\n");  // not a source file

@@ -5,7 +5,7 @@
 
 #include "../battle/fight_fixture.h"
 #include "battle/magic_calls.h"
-#include "magic/item_table.h"
+#include "state/item_table.h"
 #include "state/scenes.h"
 
 namespace game::testing {

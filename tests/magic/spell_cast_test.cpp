@@ -5,7 +5,7 @@
 
 #include "../battle/fight_fixture.h"
 #include "battle/magic_calls.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 
 namespace game::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "../battle/fight_fixture.h"
 #include "battle/battle_phases.h"
 #include "battle/magic_calls.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "platform/events.h"
 #include "state/ids.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/random_sequence.h"
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "magic/item_table.h"
+#include "state/item_table.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "magic/magic_table.h"
+#include "state/magic_table.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "magic/item_table.h"
-#include "magic/magic_table.h"
+#include "state/item_table.h"
+#include "state/magic_table.h"
 
 namespace game {
 namespace {
