@@ -11,7 +11,8 @@
 
 namespace game {
 
-// Rolls the drop of the enemy in slot `tb` and draws a frame.
+// ItemMotteruka — "does it carry an item?": rolls the drop of the enemy in slot
+// `tb` and draws a frame.
 void ItemMotteruka(int tb);
 
 // A frame of the battle while its window is shown: a message written just
@@ -29,10 +30,10 @@ void Zenmetusitaka();
 
 enum class BattleEnd { Victory, Flee, GameOver };
 
-// Runs one end of the battle: the victory (drops collected, victory music for
-// 3 seconds, the return to the scene it came from), fleeing (success or the
-// 3-second lock; "逃げられない！！" from a boss) or the game over (which never
-// returns).
+// BattleEndSequence — runs one end of the battle: the victory (drops collected,
+// victory music for 3 seconds, the return to the scene it came from), fleeing
+// (success or the 3-second lock; "逃げられない！！" from a boss) or the game over
+// (which never returns).
 void BattleEndSequence(BattleEnd how);
 
 // All shots free, enemy counters zeroed, every enemy dead, every drop slot

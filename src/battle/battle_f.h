@@ -15,21 +15,22 @@
 
 namespace game {
 
+// BattleF — the battle window: the field, its loop and its panels.
 class BattleFWindow : public plat::Form {
  public:
   BattleFWindow();
 
-  // One pass of the battle loop: waits (sleeping, never pumping) until the
-  // step period for EnemyCount has passed since the last step began, then
-  // runs the step: Stop, the enemy phase and contact hits, the hero-shot
-  // phase, the enemy-shot phase, the timed lock, one pump of window events,
-  // the blue sword hook and the Attack Seal checks. Does nothing before the
-  // loop has started (LoopStarted 0) and returns false then.
+  // BT_TimerStep — one pass of the battle loop BT_Timer: waits (sleeping, never
+  // pumping) until the step period for EnemyCount has passed since the last
+  // step began, then runs the step: Stop, the enemy phase and contact hits, the
+  // hero-shot phase, the enemy-shot phase, the timed lock, one pump of window
+  // events, the blue sword hook and the Attack Seal checks. Does nothing before
+  // the loop has started (LoopStarted 0) and returns false then.
   bool BT_TimerStep();
 
-  // Composes one battle frame in Hikei and copies it to Main (while
-  // MagicAnimating is -1: composes without the hero and leaves Hikei for the
-  // animation to copy and clear).
+  // DrawKyara — draw the characters: composes one battle frame in Hikei and
+  // copies it to Main (while MagicAnimating is -1: composes without the hero
+  // and leaves Hikei for the animation to copy and clear).
   //
   // The frame is redrawn by parts: only the tiles drawn into Hikei this
   // frame or the last one, and those drawn straight onto Main since, are
@@ -44,11 +45,12 @@ class BattleFWindow : public plat::Form {
   // Every frame copies and clears the whole field (the reference picture the
   // redraw by parts is held to).
   bool redrawWhole = false;
-  // The status panel across the top of Hikei; updates AttackReadiness and
-  // ends Speed when its time is up.
+  // SttsShow — show the status: the panel across the top of Hikei; updates
+  // AttackReadiness and ends Speed when its time is up.
   void SttsShow();
-  // The message strip across the bottom of Hikei, for 2 seconds after
-  // InfoMessageTime; puts the countdowns of the timed spells in.
+  // InfoMsgShow — show the information message: the strip across the bottom of
+  // Hikei, for 2 seconds after InfoMessageTime; puts the countdowns of the
+  // timed spells in.
   void InfoMsgShow();
   // Draws the obstacles of the battle once onto Main (with Main's backing on
   // for the drawing, so they become part of its background).
@@ -61,23 +63,32 @@ class BattleFWindow : public plat::Form {
   void OnKeyDown(int keyCode, int shift) override;
   void OnKeyPress(int ch) override;
 
-  // The loop has been entered (-1): set by the first activation.
+  // LoopStarted — the loop has been entered (-1): set by the first activation.
   int16_t LoopStarted = 0;
   // The tick count at which the last step began (kept for the whole run).
   uint32_t LastStepTick = 0;
-  // Times of the frame timer (seconds since midnight).
+  // LastMoveTickReset, LastAttackTickReset, LastRegenTime — times of the frame
+  // timer (seconds since midnight): the last zeroing of the enemies' move and
+  // attack counters and the last regeneration step.
   float LastMoveTickReset = 0, LastAttackTickReset = 0, LastRegenTime = 0;
-  // The final boss's speed streaks.
+  // StreaksReady, StreakX, StreakY — the final boss's speed streaks: set once
+  // their 40 places were first rolled.
   int16_t StreaksReady = 0;
   double StreakX[40] = {}, StreakY[40] = {};
 
-  // The field: Picture1 holds Main at the client origin.
+  // Picture1 — the frame of the field: it holds Main at the client origin.
   plat::PictureBox Picture1;
-  plat::PictureBox Main;    // the visible field, 417 x 449, no backing
-  plat::PictureBox Hikei;   // hidden back buffer with backing; its picture is the background
-  // Sprite sheets (hidden, with backing): layouts in assets/pictures.h.
+  // Main — the visible field, 417 x 449, no backing.
+  plat::PictureBox Main;
+  // Hikei — the hidden back buffer with backing; its picture is the background.
+  plat::PictureBox Hikei;
+  // TekiBit, TekiBitK, BossPic, PTamaPic, TTamaPic, BashiPic, ItemPic, Syogai,
+  // SyogaiK — the sprite sheets and masks (hidden, with backing) of the
+  // enemies, bosses, hero shots, enemy shots, hit spark, drops and obstacles:
+  // layouts in assets/pictures.h.
   plat::PictureBox TekiBit, TekiBitK, BossPic, PTamaPic, TTamaPic, BashiPic, ItemPic, Syogai, SyogaiK;
-  plat::TimerControl Timer1;  // 20 ms: the frame clock
+  // Timer1 — the frame clock, 20 ms.
+  plat::TimerControl Timer1;
 
  protected:
   void Reset() override;
@@ -106,8 +117,8 @@ uint32_t StepPeriodTicks(int enemyCount);
 // The factor itself, in tenths of a millisecond (120 for one enemy).
 int StepPeriodTenthsMs(int enemyCount);
 
-// The pause protocol: the three run switches off and the battle keys locked,
-// or all on and the keys free again.
+// BattlePause, BattleResume — the pause protocol: the three run switches off
+// and the battle keys locked, or all on and the keys free again.
 void BattlePause();
 void BattleResume();
 
@@ -123,9 +134,10 @@ void AddPopup(int32_t value, int32_t x, int32_t y, int16_t kind);
 // BtHikei1 to BtHikei10.
 void SetBattleBackground(int number);
 
-// Scatters 1 to 5 obstacles away from the hero's start box (rocks in a
-// dungeon, by BattleTerrain on the world map) and draws them once onto Main.
-// Needs InDungeon and BattleTerrain set and the battle window shown.
+// PlaceBattleObstacles — scatters 1 to 5 obstacles away from the hero's start
+// box (rocks in a dungeon, by BattleTerrain on the world map) and draws them
+// once onto Main. Needs InDungeon and BattleTerrain set and the battle window
+// shown.
 void PlaceBattleObstacles();
 
 // The handle the sound device is opened for at a battle start.

@@ -14,8 +14,8 @@
 
 namespace game {
 
-// When the last shot was fired (seconds since midnight; 0 at the start): a
-// value of the battle window.
+// LastFireKeyTime — when the last shot was fired (seconds since midnight; 0 at
+// the start): a value of the battle window.
 extern float LastFireKeyTime;
 
 // Enter: one shot from the first free slot below MaxShots, at most one every

@@ -16,10 +16,10 @@ namespace game {
 inline constexpr int kEnemySlots = 10;
 inline constexpr int kObstacleSlots = 5;
 
-// Fills enemy slots 0 to G.EnemyCount - 1 for G.EnemyLevel.
+// SetUpEnemies — fills enemy slots 0 to G.EnemyCount - 1 for G.EnemyLevel.
 void SetUpEnemies();
-// Fills slot 0 with the boss G.BossNo, made from the hero's statistics where
-// it needs them; G.EnemyCount := 1.
+// SetUpBoss — fills slot 0 with the boss G.BossNo, made from the hero's
+// statistics where it needs them; G.EnemyCount := 1.
 void SetUpBoss();
 // The first part of placing the obstacles: G.ObstacleCount and the slots'
 // kinds and places for G.InDungeon and G.BattleTerrain. The battle window

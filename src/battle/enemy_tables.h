@@ -27,10 +27,11 @@ struct EnemyKindRow {
 inline constexpr int kEnemyKindCount = 15;       // kinds with statistics
 inline constexpr int kEnemyMovementKinds = 20;   // kinds with a move delay
 
-// Kinds 1 to 15 at index kind - 1.
+// EnemyKindTable — the ordinary enemies, kinds 1 to 15 at index kind - 1.
 extern const EnemyKindRow EnemyKindTable[kEnemyKindCount];
 
-// Kinds 1 to 15; nullptr for any other kind.
+// EnemyKind — the EnemyKindTable row of kinds 1 to 15; nullptr for any other
+// kind.
 const EnemyKindRow* EnemyKind(int kind);
 // The row whose name, hit points, attack and experience an enemy of `kind`
 // takes at set-up: its own for kinds 1 to 15; kinds beyond the table take the
@@ -61,7 +62,8 @@ struct BossRow {
 
 inline constexpr int kBossCount = 6;
 
-// Bosses 0 to 5 (rows 3 and 5 hold 0 where BossStats computes the value).
+// BossTable — bosses 0 to 5 (rows 3 and 5 hold 0 where BossStats computes the
+// value).
 extern const BossRow BossTable[kBossCount];
 
 // Bosses 0 to 5; nullptr for any other number.

@@ -8,8 +8,9 @@ namespace game {
 // holds (six random numbers: hit points, magic points, attack, defence).
 void SttsUp();
 
-// The learning walk after a level-up: each spell learned shows its message
-// with its jingle and a 1-second stand-still, and the walk starts again.
+// Oboeruka — "will he learn?": the learning walk after a level-up: each spell
+// learned shows its message with its jingle and a 1-second stand-still, and the
+// walk starts again.
 void Oboeruka();
 
 // The part of one level-up after Lv, ScM and MaxShots show the new level:

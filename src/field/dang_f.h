@@ -31,22 +31,33 @@ class DangFWindow : public plat::Form {
   // BossDeta — starts the boss battle of the current dungeon.
   void BossDeta();
 
-  // Sikake_01 — floor 2's trap floors in their order; Sikake_02 — floor 3's
-  // warp floors.
+  // Sikake_01 — the device (sikake) of the well's floor 2: its trap floors in
+  // their order.
   void Sikake_01();
+  // Sikake_02 — the device of the well's floor 3: its warp floors.
   void Sikake_02();
 
   // The script openers.
-  void DgEvent_01();   // well floor 1: the switch
-  void DgEvent_02();   // well floor 2: the tablet
-  void DgEvent_03();   // well floor 3: the tablet
-  void DgEvent_04();   // desert south-east: Crysta
-  void DgEvent_05();   // face woods: the explorer's diary
-  void BossEvent_01(); // the forest's will-o'-wisp
-  void BossEvent_02(); // the water spirit
-  void BossEvent_03(); // the well's guardian
-  void BossEvent_04(); // the lizard of the face woods
-  void BossEvent_05(); // the cursed diamond of the magma
+  // DgEvent_01 — the dungeon event of the well's floor 1: the switch.
+  void DgEvent_01();
+  // DgEvent_02 — the well's floor 2: the tablet.
+  void DgEvent_02();
+  // DgEvent_03 — the well's floor 3: the tablet.
+  void DgEvent_03();
+  // DgEvent_04 — the desert south-east: Crysta.
+  void DgEvent_04();
+  // DgEvent_05 — the face woods: the explorer's diary.
+  void DgEvent_05();
+  // BossEvent_01 — the boss event of the forest: its will-o'-wisp.
+  void BossEvent_01();
+  // BossEvent_02 — the water spirit.
+  void BossEvent_02();
+  // BossEvent_03 — the well's guardian.
+  void BossEvent_03();
+  // BossEvent_04 — the lizard of the face woods.
+  void BossEvent_04();
+  // BossEvent_05 — the cursed diamond of the magma.
+  void BossEvent_05();
 
   void OnLoad() override;
   void OnActivate() override;
@@ -56,14 +67,18 @@ class DangFWindow : public plat::Form {
   // Moving — a two-frame step is running.
   int16_t Moving = 0;
 
-  plat::PictureBox Main;     // the visible view, 400 by 400
-  plat::PictureBox MainS;    // hidden back surface, 480 by 480
+  // Main — the visible view, 400 by 400.
+  plat::PictureBox Main;
+  // MainS — the hidden back surface, 480 by 480.
+  plat::PictureBox MainS;
   // Hikei — the tile strips by DungeonNo (the well's floors share 2, the
   // magma's layers hold the same picture).
   plat::PictureBox Hikei0, Hikei1, Hikei2, Hikei5, Hikei6, Hikei7;
-  plat::TimerControl Timer1;  // 1000 ms: the idle status panel
+  // Timer1 — the idle status panel's timer, 1000 ms.
+  plat::TimerControl Timer1;
 
-  // The tile strip of a dungeon number (the forest's for an unknown one).
+  // Hikei(DungeonNo) — the tile strip of a dungeon number (the forest's for an
+  // unknown one).
   plat::PictureBox& Hikei(int dungeonNo);
 
  protected:

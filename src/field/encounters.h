@@ -14,17 +14,18 @@ namespace game {
 // BossBattle := -1.
 enum class BattleStarter { World, Dungeon, DungeonBoss, TownBoss };
 
-// Called by the world map window after every step on the world map.
+// MapEncounterStep — the encounter countdown of the world map: called by the
+// world map window after every step on it.
 void MapEncounterStep();
 
-// The whole start of a battle (BattleStartSequence): fieldWindow is the
-// window the battle is started from, fieldView its visible view (the curtain
-// is drawn there). For the random starters the countdown is counted first and
-// the rest runs only on the step where it was 1.
+// BattleStartSequence — the whole start of a battle: fieldWindow is the window
+// the battle is started from, fieldView its visible view (the curtain is drawn
+// there). For the random starters the countdown is counted first and the rest
+// runs only on the step where it was 1.
 void BattleStartSequence(BattleStarter starter, plat::Form& fieldWindow, plat::Surface& fieldView);
 
-// The curtain: 45 growing yellow boxes merged over the view from its vertical
-// centre line outwards.
+// CurtainWipe — the curtain: 45 growing yellow boxes merged over the view from
+// its vertical centre line outwards.
 void CurtainWipe(plat::Surface& view);
 
 // The countdown's new value once it has gone below 0, by where the hero is

@@ -10,13 +10,15 @@
 
 namespace game {
 
+// MainF — the main window: the world map.
 class MainFWindow : public plat::Form {
  public:
   MainFWindow();
 
-  // The resting view of the world map (every activation and every redraw).
+  // DrawMapView — the resting view of the world map (every activation and every
+  // redraw).
   void DrawMapView();
-  // One frame (1 or 2) of a step, after WorldPos has moved.
+  // ScrollMapView — one frame (1 or 2) of a step, after WorldPos has moved.
   void ScrollMapView(uint8_t frame);
 
   void OnLoad() override;
@@ -24,15 +26,21 @@ class MainFWindow : public plat::Form {
   void OnKeyDown(int keyCode, int shift) override;
   void OnKeyPress(int ch) override;
 
-  // The step flag: set while a two-frame step runs.
+  // Moving — the step flag: set while a two-frame step runs.
   int16_t Moving = 0;
 
-  plat::PictureBox Main;    // the visible view, 400 by 400
-  plat::PictureBox MainS;   // hidden back surface, 480 by 480
-  plat::PictureBox Hikei;   // the world TileStrip, tiles 0 to 8
-  plat::PictureBox World;   // hidden minimap, one pixel per world cell
-  plat::PictureBox WorldS;  // hidden plate under the minimap
-  plat::TimerControl Timer1;  // 1000 ms: the idle status panel
+  // Main — the visible view, 400 by 400.
+  plat::PictureBox Main;
+  // MainS — the hidden back surface, 480 by 480.
+  plat::PictureBox MainS;
+  // Hikei — the world TileStrip, tiles 0 to 8.
+  plat::PictureBox Hikei;
+  // World — the hidden minimap, one pixel per world cell.
+  plat::PictureBox World;
+  // WorldS — the hidden plate under the minimap.
+  plat::PictureBox WorldS;
+  // Timer1 — the idle status panel's timer, 1000 ms.
+  plat::TimerControl Timer1;
 
  protected:
   void Reset() override;
@@ -49,14 +57,14 @@ class MainFWindow : public plat::Form {
 // MainF — the main window: the world map; the one object, made on first use.
 MainFWindow& MainF();
 
-// A new game on the world map (also run by the prologue, through the hook
-// Hook::StartNewGame, when the player declined loading a save).
+// StartNewGame — a new game on the world map (also run by the prologue, through
+// the hook Hook::StartNewGame, when the player declined loading a save).
 void StartNewGame();
 
-// Back to the world map after a load (the load window runs it through the
-// hook Hook::ResumeAfterLoad): FenuLoad unloaded, the world map read afresh,
-// its music, BattleF and TimeF loaded, MainF shown, LoadingGame cleared, no
-// drops left, then the towns and opened entrances patched in.
+// ResumeAfterLoad — back to the world map after a load (the load window runs it
+// through the hook Hook::ResumeAfterLoad): FenuLoad unloaded, the world map
+// read afresh, its music, BattleF and TimeF loaded, MainF shown, LoadingGame
+// cleared, no drops left, then the towns and opened entrances patched in.
 void ResumeAfterLoad();
 
 // The window's encounter step after every world step, MapEncounterStep, is

@@ -54,8 +54,10 @@ class MatiFWindow : public plat::Form {
   // The window's copy of the message box (its colour state).
   MessageWindow Message;
 
-  plat::PictureBox Main;   // the visible view, 400 by 400
-  plat::PictureBox MainS;  // hidden back surface, 480 by 480
+  // Main — the visible view, 400 by 400.
+  plat::PictureBox Main;
+  // MainS — the hidden back surface, 480 by 480.
+  plat::PictureBox MainS;
 
  protected:
   void Reset() override;
@@ -84,12 +86,20 @@ class MatiFWindow : public plat::Form {
   void OpenTalk(int talkId, int step, const std::string& text, bool choice = false);
 
   // The special talks.
+  // FirstTownTalk_01 — the welcome house: its visits are counted.
   void FirstTownTalk_01();
+  // FirstTownTalk_10 — the well: once the crystal freed the hero, the way down.
   void FirstTownTalk_10();
+  // DesertTownTalk_04 — the empty house's chest: a yes-or-no choice.
   void DesertTownTalk_04();
+  // PalaceTalk_05 — the king: his quest, his reward, and in the final phase the
+  // final battle and the ending.
   void PalaceTalk_05();
+  // FarEastTalk_08 — the elder: his visits are counted.
   void FarEastTalk_08();
+  // FarEastTalk_09 — the slot machine.
   void FarEastTalk_09();
+  // Palace2FTalk_04 — the crystal on the palace's upper floor.
   void Palace2FTalk_04();
   bool TurnKingPage();
   bool TurnCrystalPage();

@@ -19,6 +19,7 @@ struct QuizRow {
   char right;           // '1', '2' or '3'
   const char* comment;  // page 2
 };
+// QuizTable — the seven rows, quiz 0 first.
 std::span<const QuizRow> QuizTable();
 // The quiz whose tablet is at `cell` (nullptr for none).
 const QuizRow* QuizAt(long cell);

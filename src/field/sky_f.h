@@ -43,12 +43,18 @@ class SkyFWindow : public plat::Form {
   void OnKeyDown(int keyCode, int shift) override;
   void OnKeyPress(int ch) override;
 
-  plat::PictureBox Main;    // the visible view, 400 by 400
-  plat::PictureBox MainS;   // hidden back surface, 400 by 400
-  plat::PictureBox MainSS;  // hidden strip buffer, 1240 by 40 once loaded
-  plat::PictureBox Hikei;   // the world TileStrip, tiles 0 to 8
-  plat::PictureBox World;   // hidden minimap, one pixel per world cell
-  plat::PictureBox WorldS;  // hidden plate under the minimap
+  // Main — the visible view, 400 by 400.
+  plat::PictureBox Main;
+  // MainS — the hidden back surface, 400 by 400.
+  plat::PictureBox MainS;
+  // MainSS — the hidden strip buffer, 1240 by 40 once loaded.
+  plat::PictureBox MainSS;
+  // Hikei — the world TileStrip, tiles 0 to 8.
+  plat::PictureBox Hikei;
+  // World — the hidden minimap, one pixel per world cell.
+  plat::PictureBox World;
+  // WorldS — the hidden plate under the minimap.
+  plat::PictureBox WorldS;
 
  protected:
   void Reset() override;

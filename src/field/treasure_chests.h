@@ -20,6 +20,7 @@ struct TreasureRow {
   long cell;     // -1: none (a town find)
   int item;      // the item a dungeon chest gives
 };
+// TreasureTable — the 39 rows, treasure 0 first.
 std::span<const TreasureRow> TreasureTable();
 
 // The place of the map the hero is in now (DungeonNo, WellFloor); the two

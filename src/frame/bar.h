@@ -9,11 +9,14 @@ namespace game {
 inline constexpr const char* kQuitQuestion = "終了してよろしいですか？";
 inline constexpr const char* kHelpNotice = "ヘルプを表示します。";
 
+// EndF — the bar window: the quit and help buttons.
 class EndFWindow : public plat::Form {
  public:
   EndFWindow();
-  plat::Button Command1;  // "終了": asks, Yes shuts down
-  plat::Button Command2;  // "ヘルプ": a notice, then the help
+  // Command1 — the quit button "終了": asks, Yes shuts down.
+  plat::Button Command1;
+  // Command2 — the help button "ヘルプ": a notice, then the help.
+  plat::Button Command2;
   void OnLoad() override; // left edge, top three bar-heights above the bottom, to the front
   void QuitClick();
   void HelpClick();

@@ -9,6 +9,7 @@
 
 namespace game {
 
+// FenuLoad — the load window: three slot buttons, no cancel.
 class FenuLoadWindow : public plat::Form {
  public:
   FenuLoadWindow();
@@ -23,19 +24,20 @@ class FenuLoadWindow : public plat::Form {
   // the load.
   void LoadClick(int slot);
 
-  plat::Button Lod1, Lod2, Lod3;  // "SAVE1:なし" ... at design
+  // Lod1, Lod2, Lod3 — the slot buttons, "SAVE1:なし" ... at design.
+  plat::Button Lod1, Lod2, Lod3;
 };
 
 // FenuLoad — Fenu's load window; the one object, made on first use.
 FenuLoadWindow& FenuLoad();
 
-// The captions of Lod1 to Lod3 from the three summary files, then FenuLoad
-// shown (the world map's load question at the start of a run).
+// ShowLoadScreen — the captions of Lod1 to Lod3 from the three summary files,
+// then FenuLoad shown (the world map's load question at the start of a run).
 void ShowLoadScreen();
 
-// SaveSlots[slot] into the game state and the hero's statistics: each
-// maximum before its value, with LoadingGame expected at -1 so that the
-// experience runs no level-up.
+// ApplySaveRecord — SaveSlots[slot] into the game state and the hero's
+// statistics: each maximum before its value, with LoadingGame expected at -1 so
+// that the experience runs no level-up.
 void ApplySaveRecord(int slot);
 
 // Shown for an empty slot, and for a record file that cannot be read whole.

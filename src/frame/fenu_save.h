@@ -11,6 +11,7 @@
 
 namespace game {
 
+// FenuSave — the save window: three slot buttons and a cancel button.
 class FenuSaveWindow : public plat::Form {
  public:
   FenuSaveWindow();
@@ -24,8 +25,10 @@ class FenuSaveWindow : public plat::Form {
   // The click on a slot button: the question and, on Yes, the save.
   void SaveClick(int slot);
 
-  plat::Button Sav1, Sav2, Sav3;  // "SAVE1:なし" ... at design
-  plat::Button Command1;          // "キャンセル": closes, writes nothing
+  // Sav1, Sav2, Sav3 — the slot buttons, "SAVE1:なし" ... at design.
+  plat::Button Sav1, Sav2, Sav3;
+  // Command1 — the cancel button "キャンセル": closes, writes nothing.
+  plat::Button Command1;
 };
 
 // FenuSave — Fenu's save window; the one object, made on first use.

@@ -6,9 +6,9 @@
 
 namespace game {
 
-// Stops whatever plays and plays the file at path from its beginning; loop 1
-// makes the music loop timer replay it whenever it has stopped. Returns at
-// once and pumps no events.
+// PlayMusic — stops whatever plays and plays the file at path from its
+// beginning; loop 1 makes the music loop timer replay it whenever it has
+// stopped. Returns at once and pumps no events.
 void PlayMusic(const std::string& path, uint8_t loop);
 
 // The music loop timer (Timer2 of the clock window, every second): restarts

@@ -13,11 +13,14 @@ namespace game {
 // The play time can count no further than this (9:6:7); it stays there.
 inline constexpr int16_t kPlaySecondsCeiling = 32767;
 
+// TimeF — the clock window: the play clock and the music loop timer.
 class TimeFWindow : public plat::Form {
  public:
   TimeFWindow();
-  plat::TimerControl Timer1;  // play clock, every second, on from the load
-  plat::TimerControl Timer2;  // music loop timer, every second, on from start-up step 3
+  // Timer1 — the play clock, every second, on from the load.
+  plat::TimerControl Timer1;
+  // Timer2 — the music loop timer, every second, on from start-up step 3.
+  plat::TimerControl Timer2;
   void OnLoad() override;     // Timer1 on; the reference time := the system clock
   // Timer1: counts one second of play time when the system clock is more than
   // one second past the reference time, then moves the reference on by one.

@@ -20,6 +20,7 @@ inline constexpr uint32_t kPrologueStepMs = 10;    // at most one scroll step pe
 // (a single blank, L(35) empty) and the title.
 const std::array<std::string, kPrologueLineCount>& PrologueLines();
 
+// Start — the prologue window: the story, the rising title, the captions.
 class StartWindow : public plat::Form {
  public:
   StartWindow();
@@ -27,12 +28,17 @@ class StartWindow : public plat::Form {
   void OnLoad() override;          // the whole prologue
   void OnKeyPress(int ch) override;
 
-  plat::PictureBox Main;   // the shown picture
-  plat::PictureBox MainS;  // hidden canvas with a backing image
-  plat::Label Label1;      // "Produced By Vesk", shown at the end
-  plat::Label Label2;      // the key hint, shown at the end
+  // Main — the shown picture.
+  plat::PictureBox Main;
+  // MainS — the hidden canvas with a backing image.
+  plat::PictureBox MainS;
+  // Label1 — "Produced By Vesk", shown at the end.
+  plat::Label Label1;
+  // Label2 — the key hint, shown at the end.
+  plat::Label Label2;
 
-  int16_t PrologueDone = 0;               // flag: the title has risen
+  // PrologueDone — flag: the title has risen.
+  int16_t PrologueDone = 0;
   std::array<int32_t, kPrologueLineCount> Y{};  // line positions (pixels)
 
  protected:

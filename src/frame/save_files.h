@@ -30,8 +30,11 @@ inline constexpr size_t kSaveRecordBytes = 4239;
 inline constexpr const char* kSaveMarkerFile = "savearka.kvd";
 inline constexpr const char* kSaveMarkerText = "ファイルはあります。";
 
-std::string SaveSlotFile(int slot);     // "save1.kvd" to "save3.kvd"
-std::string SaveSummaryFile(int slot);  // "savesub1.kvd" to "savesub3.kvd"
+// SaveSlotFile — the record file of a slot, "save1.kvd" to "save3.kvd".
+std::string SaveSlotFile(int slot);
+// SaveSummaryFile — the summary file of a slot, "savesub1.kvd" to
+// "savesub3.kvd".
+std::string SaveSummaryFile(int slot);
 
 // The byte form of a record, and back.  Decoding honours the note's byte
 // count; it refuses (false, `out` untouched) data too short for a whole
@@ -44,8 +47,8 @@ bool DecodeSaveRecord(const uint8_t* data, size_t n, SaveRecord& out);
 // values below -32768 as -32768.
 int16_t StatForSave(long value);
 
-// Fills the staging record SaveSlots[slot] from the game state and the hero's
-// statistics.  Slots outside 1 to 3 are ignored.
+// FillSaveRecord — fills the staging record SaveSlots[slot] from the game state
+// and the hero's statistics.  Slots outside 1 to 3 are ignored.
 void FillSaveRecord(int slot);
 
 // SaveSlots[slot] to its record file.  False on a bad slot or a failed write.
@@ -85,9 +88,10 @@ bool SlotUsed(int slot);
 
 // Captions of the slot buttons.
 std::string EmptySlotCaption(int slot);  // "SAVE1:なし"
-// The caption of a used slot from the current statistics and play time.
+// SlotCaption — the caption of a used slot from the current statistics and play
+// time.
 std::string SlotCaption(int slot);
-// The caption of slot n from its summary text.
+// SlotCaptionFromSummary — the caption of slot n from its summary text.
 std::string SlotCaptionFromSummary(int slot, const std::string& summary);
 
 // The marker file: written after every save; a save exists when its text is

@@ -7,10 +7,13 @@
 
 namespace game {
 
+// Jingle — the start-up window: the maker's jingle.
 class JingleWindow : public plat::Form {
  public:
   JingleWindow();
+  // Pic — the picture filling the window, where the maker's text fades in.
   plat::PictureBox Pic;
+  // Label1 — the maker's caption, hidden until the end.
   plat::Label Label1;
   void OnLoad() override;    // the start-up sequence
   void OnUnload() override;  // the shutdown steps

@@ -24,23 +24,28 @@ const std::vector<StaffPage>& StaffPages();
 
 inline constexpr const char* kTitleCaption = "Opening  [s}キーでスキップ";
 
+// Title — the title window: the title picture and the staff roll.
 class TitleWindow : public plat::Form {
  public:
   TitleWindow();
 
-  // The staff roll: dims the title, fades the ten pages in and out over it
-  // and brightens it again. Returns at once at any test after s or S.
+  // Staff — the staff roll: dims the title, fades the ten pages in and out over
+  // it and brightens it again. Returns at once at any test after s or S.
   void Staff();
 
   void OnLoad() override;
   void OnActivate() override;
   void OnKeyPress(int ch) override;
 
-  plat::PictureBox Picture1;  // the shown title picture
-  plat::PictureBox Picture2;  // hidden canvas with a backing image
+  // Picture1 — the shown title picture.
+  plat::PictureBox Picture1;
+  // Picture2 — the hidden canvas with a backing image.
+  plat::PictureBox Picture2;
 
-  int16_t StaffShown = 0;     // flag: the first activation has happened
-  int16_t SkipRequested = 0;  // flag: s or S was pressed
+  // StaffShown — flag: the first activation has happened.
+  int16_t StaffShown = 0;
+  // SkipRequested — flag: s or S was pressed.
+  int16_t SkipRequested = 0;
 
  protected:
   void Reset() override;

@@ -25,7 +25,9 @@ class ItemFWindow : public ToolWindow {
   // The Click of ASt(index): the selected item into ISt(index).
   void AStClick(int index);
 
+  // IList — the list of owned items.
   plat::ListBox& IList = List;
+  // Last — "what is left": the count of the selected item.
   plat::Label& Last = Amount;
 
  protected:

@@ -25,7 +25,9 @@ class MahoFWindow : public ToolWindow {
   // The Click of ASt(index): the selected spell into MSt(index).
   void AStClick(int index);
 
+  // MList — the list of learned spells.
   plat::ListBox& MList = List;
+  // SMp — the spell's MP: the cost of the selected spell.
   plat::Label& SMp = Amount;
 
  protected:

@@ -18,8 +18,9 @@
 
 namespace game::spell {
 
-// The visible field Main and the back buffer Hikei of the battle window.
+// Main — the visible field of the battle window.
 plat::Surface& Main();
+// Hikei — the back buffer of the battle window.
 plat::Surface& Hikei();
 // The field's width and height, read from Main (417 and 449).
 double W();

@@ -29,10 +29,16 @@ class ToolWindow : public plat::Form {
   void CloseWindow();
 
   plat::ListBox List;
-  plat::Button ASt0, ASt1;  // "ASt(0)", "ASt(1)": into stock slot 0 or 1
-  plat::Button CC;          // "キャンセル"
+  // ASt(0), ASt(1) — the two stock buttons: the selected entry into stock slot
+  // 0 or 1.
+  plat::Button ASt0, ASt1;
+  // CC — the cancel button "キャンセル".
+  plat::Button CC;
+  // Label2 — the caption over the number (the cost or what is left).
   plat::Label Label2;
   plat::Label Amount;       // the cost or the count of the selected entry
+  // Info — the information label: the description (a spell's after its school
+  // line).
   plat::Label Info;
 
  protected:
