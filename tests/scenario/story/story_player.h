@@ -218,6 +218,20 @@ class StoryPlayer {
     Wait(1);
     Until([] { return !Typing() && !IsSet(game::G.BattleStarting); }, 60000, "the message to be typed out");
   }
+  // A key that should show something (Enter facing a person or a tablet, a
+  // letter key): pressed once nothing types, then settled as above.
+  void Act(int key) {
+    UntilTyped();
+    const Glance before = Look();
+    Key(key);
+    Settle(before);
+  }
+  void ActChar(char c) {
+    UntilTyped();
+    const Glance before = Look();
+    Char(c);
+    Settle(before);
+  }
   // One Enter once nothing is being typed, then waits for the new page.
   void Next() {
     UntilTyped();
