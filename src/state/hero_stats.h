@@ -13,6 +13,9 @@ namespace game {
 
 struct LevelGains;
 
+// Hp, HpM, Mp, MpM, Sc, ScM, Lv, Kou, Bou — the nine statistics: hit points
+// and magic points with their maxima, the experience and the experience at
+// which the level is left, the level, attack (kou) and defence (bou).
 enum class Stat { Hp, HpM, Mp, MpM, Sc, ScM, Lv, Kou, Bou };
 inline constexpr int kStatCount = 9;
 
@@ -38,6 +41,7 @@ struct StockSlot {
 // a text without digits reads as 0. Far too long digit runs saturate.
 long ReadNumber(const std::string& text);
 
+// HeroStats — the store of the hero's statistics and stock slots.
 class HeroStats {
  public:
   HeroStats();
@@ -70,8 +74,9 @@ class HeroStats {
   // gain is not cut by the clamp (HpM, MpM, Hp, Mp, Kou, Bou).
   void AddLevelGains(const LevelGains& gains);
 
-  // Keys Q and W (items), E and R (spells).
+  // ISt — the item stock slots of the keys Q and W.
   StockSlot ISt[2];
+  // MSt — the magic stock slots of the keys E and R.
   StockSlot MSt[2];
 
  private:

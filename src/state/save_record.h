@@ -7,6 +7,9 @@
 
 namespace game {
 
+// SaveRecord — one save as a record file holds it; each member but Note and
+// Spare is the copy of the game state's member or the hero's statistic of the
+// same name.
 struct SaveRecord {
   std::string Note;        // always written empty; read and ignored
   int16_t PlaySeconds = 0;

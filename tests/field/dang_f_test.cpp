@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../platform/fixture.h"
 #include "battle/battle_end.h"
@@ -100,33 +102,31 @@ TEST_F(DangFTest, EntriesWriteBackTheKeptProgress) {
   G.WellFlags[0] = kTrue;
   G.WellFlags[17] = kTrue;
   G.WellFlags[18] = kTrue;
-  EnterAt(8044);
-  EXPECT_EQ(CellOf(0, 789), '0');
-  EXPECT_EQ(CellOf(0, 0), '0');
-  EnterAt(25047);
-  EXPECT_EQ(CellOf(1, 8252), '5');
-  EXPECT_EQ(CellOf(1, 7990), '7');
-  EnterAt(13487);
-  EXPECT_EQ(CellOf(5, 686), '1');
-  EXPECT_EQ(CellOf(5, 0), '0');
-  EnterAt(25716);
-  EXPECT_EQ(CellOf(6, 264), '2');
-  EXPECT_EQ(CellOf(7, 264), '1');
-  EXPECT_EQ(CellOf(6, 0), '0');
-  EXPECT_EQ(CellOf(7, 0), '0');
-  EnterWell();
-  EXPECT_EQ(CellOf(2, 2129), '1');
-  EXPECT_EQ(CellOf(2, 0), '0');
-  // Down the stairs: floor 2's door, then floor 3's guardian and switch.
-  Stand(1949, 1);
-  Key(Down);
-  ASSERT_EQ(G.WellFloor, 2);
-  EXPECT_EQ(CellOf(3, 2369), '1');
-  EXPECT_EQ(CellOf(3, 0), '0');
-  Stand(1829, 1);
-  Key(Down);
-  ASSERT_EQ(G.WellFloor, 3);
-  EXPECT_EQ(CellOf(4, 1889), '1');
+  // Each entry (the well's floors by their stairs down) and the cells its
+  // write-back sets: a map slot, a cell, the digit it holds then.
+  struct Kept {
+    int slot;
+    long cell;
+    char digit;
+  };
+  struct Entry {
+    const char* name;
+    std::function<void()> enter;
+    std::vector<Kept> cells;
+  };
+  const Entry entries[] = {
+      {"forest", [&] { EnterAt(8044); }, {{0, 789, '0'}, {0, 0, '0'}}},
+      {"desert south-east", [&] { EnterAt(25047); }, {{1, 8252, '5'}, {1, 7990, '7'}}},
+      {"face woods", [&] { EnterAt(13487); }, {{5, 686, '1'}, {5, 0, '0'}}},
+      {"magma", [&] { EnterAt(25716); }, {{6, 264, '2'}, {7, 264, '1'}, {6, 0, '0'}, {7, 0, '0'}}},
+      {"well floor 1", [&] { EnterWell(); }, {{2, 2129, '1'}, {2, 0, '0'}}},
+      {"well floor 2's door", [&] { WellStairsDown(); }, {{3, 2369, '1'}, {3, 0, '0'}}},
+      {"well floor 3's guardian and switch", [&] { WellStairsDown(); }, {{4, 1889, '1'}}},
+  };
+  for (const Entry& e : entries) {
+    ASSERT_NO_FATAL_FAILURE(e.enter()) << e.name;
+    for (const Kept& k : e.cells) EXPECT_EQ(CellOf(k.slot, k.cell), k.digit) << e.name << ", cell " << k.cell;
+  }
   EXPECT_EQ(G.WellFlags[18], 0);
 }
 

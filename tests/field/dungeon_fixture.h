@@ -95,6 +95,25 @@ class DungeonTest : public WorldFolder {
     game::G.WellFromAbove = game::kTrue;
     EnterAt(4426);
   }
+  // Down the well and straight on to floor `floor` (1 to 3), arriving as by
+  // the stairs down, with the view drawn.
+  void EnterWellFloor(int floor) {
+    EnterWell();
+    game::G.WellFloor = static_cast<uint8_t>(floor);
+    game::G.ViaPassage = game::kTrue;
+    game::G.WellFromAbove = game::kTrue;
+    game::EnterDungeon();
+    game::DangF().DrawDungeonView();
+  }
+  // Takes the well's stairs down one floor, from floor 1 (at 1949) or floor 2
+  // (at 1829), the way the arrow key does.
+  void WellStairsDown() {
+    const int floor = game::G.WellFloor;
+    ASSERT_TRUE(floor == 1 || floor == 2) << "on floor " << floor;
+    Stand(floor == 1 ? 1949 : 1829, 1);
+    Key(plat::key::Down);
+    ASSERT_EQ(game::G.WellFloor, floor + 1);
+  }
   // A key down (and its key press) handled by the active window.
   void Key(int code, int shift = 0) {
     backend->Inject(KeyDown(code, shift));

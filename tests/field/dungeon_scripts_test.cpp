@@ -25,14 +25,6 @@ class DungeonScripts : public field_test::DungeonTest {
     DungeonTest::SetUp();
     random = -1;  // bosses are placed until they miss the hero's start
   }
-  // Down the well and on to floor `floor` by its stairs.
-  void EnterWellFloor(int floor) {
-    EnterWell();
-    game::G.WellFloor = static_cast<uint8_t>(floor);
-    game::G.ViaPassage = game::kTrue;
-    game::EnterDungeon();
-    DangF().DrawDungeonView();
-  }
   // Enter until the message shows `text` (at most `limit` pages).
   void EnterUntil(const std::string& text, int limit = 40) {
     for (int i = 0; i < limit && game::LastMessageText() != text; ++i) Enter();

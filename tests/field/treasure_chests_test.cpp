@@ -170,9 +170,7 @@ TEST_F(Chests, ALoadedSavesTakenTreasuresAreFloorOnEntry) {
   EXPECT_EQ(CellOf(2, 1747), '1');
   EXPECT_EQ(CellOf(2, 1672), '3');
   // The well's floors have their own chests.
-  Stand(1949, 1);
-  Key(plat::key::Down);
-  ASSERT_EQ(G.WellFloor, 2);
+  ASSERT_NO_FATAL_FAILURE(WellStairsDown());
   EXPECT_EQ(CellOf(3, 2129), '1');
 }
 

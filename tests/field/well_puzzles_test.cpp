@@ -85,14 +85,6 @@ TEST(WellFloor3, WarpsLandOnTheirTargetsByTheSwitch) {
 
 class WellFloors : public field_test::DungeonTest {
  protected:
-  void Down(int floor) {
-    EnterWell();
-    game::G.WellFloor = static_cast<uint8_t>(floor);
-    game::G.ViaPassage = kTrue;
-    game::G.WellFromAbove = kTrue;
-    game::EnterDungeon();
-    game::DangF().DrawDungeonView();
-  }
   // Steps onto a trap floor from the cell above it, or else from below.
   void StepOn(long cell) {
     const bool fromAbove = game::DungeonWalkable(2, Cell(cell - 60) - '0') && Cell(cell - 60) != '7';
@@ -102,7 +94,7 @@ class WellFloors : public field_test::DungeonTest {
 };
 
 TEST_F(WellFloors, TheSixteenFloorsOpenTheSealedDoorAndTheVoicesSpeak) {
-  Down(2);
+  EnterWellFloor(2);
   ASSERT_NE(Cell(2369), '1');
   for (const long* side : {kNorth, kWest, kSouth, kEast})
     for (int k = 0; k < 4; ++k) {
@@ -121,12 +113,12 @@ TEST_F(WellFloors, TheSixteenFloorsOpenTheSealedDoorAndTheVoicesSpeak) {
   EXPECT_EQ(game::TrapFloorBeeps() > 0, true);
   Enter();
   // Back on floor 2 later the door is written back open.
-  Down(2);
+  EnterWellFloor(2);
   EXPECT_EQ(Cell(2369), '1');
 }
 
 TEST_F(WellFloors, FloorThreesWarpsAndItsSwitchStartingClearOnEveryEntry) {
-  Down(3);
+  EnterWellFloor(3);
   EXPECT_EQ(G.WellFlags[18], 0);
   StepOn(807);
   EXPECT_EQ(G.DungeonPos, 886) << "before any group-2 floor";
@@ -135,7 +127,7 @@ TEST_F(WellFloors, FloorThreesWarpsAndItsSwitchStartingClearOnEveryEntry) {
   EXPECT_EQ(G.WellFlags[18], kTrue);
   StepOn(807);
   EXPECT_EQ(G.DungeonPos, 1109);
-  Down(3);
+  EnterWellFloor(3);
   EXPECT_EQ(G.WellFlags[18], 0) << "every entry of floor 3 clears the switch";
 }
 
