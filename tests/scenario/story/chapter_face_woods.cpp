@@ -11,10 +11,13 @@
 // level at least kWoodsLevel.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "chapter_dev.h"
 #include "chapters.h"
 #include "floor_walk.h"
 #include "state/game_state.h"
@@ -172,3 +175,63 @@ void PlayFaceWoods(StoryPlayer& p) {
 }
 
 }  // namespace story
+
+namespace {
+
+using story::StoryPlayer;
+using StoryChapter = story::StoryChapterTest;
+
+// Chapter 4 from what chapter 3 leaves (prepared by hand: a development
+// entry only). It ends with the statue, every chest of the woods and the
+// tablets' full power, landed below Far East Town.
+TEST_F(StoryChapter, DISABLED_FaceWoods) {
+  struct Seen {
+    bool played = false, onWorldMap = false, flag6 = false, flag7 = false, magmaOpen = false;
+    std::vector<int> missing;
+    int worldPos = -1, statue = 0, power = 0, level = 0, battles = 0;
+    double virtualMs = 0;
+  } seen;
+  StoryPlayer story([&](StoryPlayer& p) {
+    p.NewGame();
+    std::vector<int> taken;
+    for (int t = 0; t <= 23; ++t) taken.push_back(t);
+    story::PrepareStory(game::StoryFlag::HolyVesselFound, taken);
+    game::G.ItemCount[game::Item::HolyVessel] = 1;
+    story::PrepareHero(20);
+    game::G.WorldPos = 4426;  // the First Town's cell, where chapter 3 ends
+    p.Wait(100);
+    const double start = p.Now();
+    const int battles = game::G.BattleCount;
+    story::PlayFaceWoods(p);
+    seen.virtualMs = p.Now() - start;
+    seen.battles = game::G.BattleCount - battles;
+    seen.played = true;
+    seen.onWorldMap = p.Active("MainF");
+    seen.worldPos = game::G.WorldPos;
+    seen.flag6 = StoryPlayer::Flag(game::StoryFlag::HolyStatueFound);
+    seen.flag7 = StoryPlayer::Flag(game::StoryFlag::ElderSatisfied);
+    seen.magmaOpen = game::G.WorldMap[25716] == '7';
+    seen.statue = game::G.ItemCount[game::Item::HolyStatue];
+    seen.power = game::G.QuizPower;
+    seen.level = StoryPlayer::Level();
+    for (int t = 24; t <= 29; ++t)
+      if (!StoryPlayer::Taken(t)) seen.missing.push_back(t);
+    story::QuitProgram(p);
+  });
+  const auto wall = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+  ASSERT_TRUE(seen.played) << story.Failure() << "\n" << story.LogText();
+  EXPECT_TRUE(seen.onWorldMap);
+  EXPECT_EQ(seen.worldPos, story::kLandingCell);
+  EXPECT_TRUE(seen.flag6);
+  EXPECT_FALSE(seen.flag7);
+  EXPECT_TRUE(seen.magmaOpen);
+  EXPECT_EQ(seen.statue, 1);
+  EXPECT_EQ(seen.power, story::kFullQuizPower);
+  EXPECT_TRUE(seen.missing.empty()) << "treasures not taken: " << ::testing::PrintToString(seen.missing);
+  std::printf("chapter 4: %.0f s virtual, %.1f s wall, %d random battles, level %d\n%s", seen.virtualMs / 1000,
+              wallMs / 1000, seen.battles, seen.level, story.LogText().c_str());
+}
+
+}  // namespace
