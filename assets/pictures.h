@@ -62,6 +62,12 @@ namespace assets {
 // The named picture; an empty image (width and height 0) for an unknown name.
 const plat::Image& Picture(std::string_view name);
 
+// The same, fetched (and decoded) only when called: for a picture box's
+// design picture, which its window asks for when it loads.
+inline auto PictureWhenLoaded(const char* name) {
+  return [name]() -> const plat::Image& { return Picture(name); };
+}
+
 // Every stored picture name (aliases left out), for tools and tests.
 std::vector<std::string_view> PictureNames();
 

@@ -44,7 +44,7 @@ int SteadiaGain(int level) { return level == 2 ? 3 : (level == 1 ? 1 : 0); }
 
 void Sheet(plat::PictureBox& box, const char* picture) {
   box.designAutoRedraw = true;
-  box.designPicture = assets::Picture(picture);
+  box.designPicture = assets::PictureWhenLoaded(picture);
 }
 
 }  // namespace

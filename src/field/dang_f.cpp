@@ -22,7 +22,7 @@ constexpr int kViewSize = kTile * kViewCells;
 void HiddenStrip(plat::PictureBox& p, const char* picture) {
   p.visible = false;
   p.designAutoRedraw = true;
-  p.designPicture = assets::Picture(picture);
+  p.designPicture = assets::PictureWhenLoaded(picture);
 }
 
 ViewContext DungeonView(DangFWindow& w) {

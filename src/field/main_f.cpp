@@ -43,10 +43,10 @@ ViewContext WorldView(MainFWindow& w) {
 }
 
 // The hidden pictures of the window, with their backing images.
-void HiddenPicture(plat::PictureBox& p, const plat::Image* picture) {
+void HiddenPicture(plat::PictureBox& p, const char* picture) {
   p.visible = false;
   p.designAutoRedraw = true;
-  if (picture) p.designPicture = *picture;
+  if (picture) p.designPicture = assets::PictureWhenLoaded(picture);
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ MainFWindow::MainFWindow()
   backColor = plat::Rgb(192, 192, 192);
   keyPreview = true;
   HiddenPicture(MainS, nullptr);
-  HiddenPicture(Hikei, &assets::Picture("MainF.Hikei"));
-  HiddenPicture(World, &assets::Picture("World"));
+  HiddenPicture(Hikei, "MainF.Hikei");
+  HiddenPicture(World, "World");
   HiddenPicture(WorldS, nullptr);
   Timer1.onTimer = [this] { IdlePanel(); };
 }

@@ -19,10 +19,10 @@ constexpr int kStripWidth = kTile * 31;  // the widest band
 constexpr long kWorldCells = static_cast<long>(kWorldWidth) * kWorldHeight;
 constexpr int kBandHeights[kFlightBands] = {35, 28, 23, 18, 14, 10, 7, 4, 2, 1, 1};
 
-void HiddenPicture(plat::PictureBox& p, const plat::Image* picture) {
+void HiddenPicture(plat::PictureBox& p, const char* picture) {
   p.visible = false;
   p.designAutoRedraw = true;
-  if (picture) p.designPicture = *picture;
+  if (picture) p.designPicture = assets::PictureWhenLoaded(picture);
 }
 
 // The tiles a landing may end on: grass, trees, sand and desert.
@@ -43,8 +43,8 @@ SkyFWindow::SkyFWindow()
   keyPreview = true;
   HiddenPicture(MainS, nullptr);
   HiddenPicture(MainSS, nullptr);
-  HiddenPicture(Hikei, &assets::Picture("SkyF.Hikei"));
-  HiddenPicture(World, &assets::Picture("SkyF.World"));
+  HiddenPicture(Hikei, "SkyF.Hikei");
+  HiddenPicture(World, "SkyF.World");
   HiddenPicture(WorldS, nullptr);
   Main.onClick = [] { plat::MsgBox(std::to_string(G.WorldPos)); };
 }

@@ -61,7 +61,7 @@ TitleWindow::TitleWindow()
       Picture1(*this, "Picture1", 0, 0, kWidth, kHeight),
       Picture2(*this, "Picture2", 0, 0, kWidth, kHeight) {
   keyPreview = true;
-  Picture1.designPicture = assets::Picture("Title");
+  Picture1.designPicture = assets::PictureWhenLoaded("Title");
   Picture2.designAutoRedraw = true;
 }
 

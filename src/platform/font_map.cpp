@@ -82,32 +82,39 @@ std::string BestJapaneseSans(FcConfig* config) {
   return file;
 }
 
+// The file of a list of families: the first one installed, else
+// fontconfig's best Japanese sans face.
+std::string FileOfFamilies(FcConfig* config, const std::vector<const char*>& families) {
+  for (const char* fam : families) {
+    std::string file = FileOfFamily(config, fam);
+    if (!file.empty()) return file;
+  }
+  return BestJapaneseSans(config);
+}
+
 }  // namespace
 
 // Bold and italic are drawn synthetically on the regular face (the IPA faces
-// have no bold), so the file depends on the face name alone.
+// have no bold), so the file depends on the face name alone. Loading
+// fontconfig's configuration costs far more than all the look-ups, so every
+// face of the table is resolved under the one configuration the first call
+// loads; any other name takes the gothic face's file.
 std::string ResolveFace(const std::string& faceName, bool /*bold*/, bool /*italic*/) {
   static std::mutex mutex;
-  static std::map<std::string, std::string> cache;
+  static std::map<std::string, std::string> files;
+  static std::string fallback;
+  static bool resolved = false;
   std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = cache.find(faceName); it != cache.end()) return it->second;
-
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  std::string file;
-  if (config != nullptr) {
-    const std::vector<const char*>* families = &kGothic;
-    for (const FaceEntry& e : FaceTable()) {
-      if (faceName == e.faceName) families = &e.families;
+  if (!resolved) {
+    resolved = true;
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+      fallback = FileOfFamilies(config, kGothic);
+      for (const FaceEntry& e : FaceTable()) files.emplace(e.faceName, FileOfFamilies(config, e.families));
+      FcConfigDestroy(config);
     }
-    for (const char* fam : *families) {
-      file = FileOfFamily(config, fam);
-      if (!file.empty()) break;
-    }
-    if (file.empty()) file = BestJapaneseSans(config);
-    FcConfigDestroy(config);
   }
-  cache.emplace(faceName, file);
-  return file;
+  auto it = files.find(faceName);
+  return it != files.end() ? it->second : fallback;
 }
 
 }  // namespace plat::text

@@ -1,6 +1,9 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/backend.h"
 #include "platform/events.h"
@@ -224,10 +227,21 @@ void PictureBox::ResetToDesign() {
   Control::ResetToDesign();
   surface = Surface(width, height, designBack);
   surface.SetAutoRedraw(designAutoRedraw);
-  if (!designPicture.Empty()) surface.SetPicture(designPicture);
+  if (designPicture) {
+    const Image& picture = designPicture();
+    if (!picture.Empty()) surface.SetPicture(picture);
+  }
 }
 
 void ForgetFormInput(Form* f);
+
+// Hands the allocator's free pages back to the system, so the memory of an
+// unloaded window's pictures stops counting as resident.
+static void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // ---- windows ----
 
@@ -277,6 +291,8 @@ void Form::Unload() {
   visible_ = false;
   loaded_ = false;
   for (TimerControl* t : timers_) t->pending = false;
+  for (Control* c : controls_) c->Unloaded();
+  ReturnFreeMemory();
   Wm().Remove(this);
   if (wasActive) Wm().ActivateNext();
 }

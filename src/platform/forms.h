@@ -36,6 +36,9 @@ class Control {
   bool enabled = true;
   // Design values back in place (called by the window's Load).
   virtual void ResetToDesign();
+  // Its window was unloaded: what it drew need not be kept (the next load
+  // resets it to its design).
+  virtual void Unloaded() {}
   virtual void Draw(Image& desk, int ox, int oy) const = 0;
   // A fingerprint of everything that Draw shows except a picture box's
   // pixels: the presenter recomposes when it changes, so a caption or
@@ -124,10 +127,14 @@ class PictureBox : public Control {
  public:
   PictureBox(Form& owner, std::string name, int left, int top, int width, int height, Color back = Rgb(255, 255, 255));
   Surface surface;
-  Image designPicture;
+  // The picture it has by design, asked for when its window loads (so a
+  // picture is decoded only once a window that shows it is used); the image
+  // must outlive the box.
+  std::function<const Image&()> designPicture;
   bool designAutoRedraw = false;
   Color designBack;
   void ResetToDesign() override;
+  void Unloaded() override { surface.ReleaseImages(); }
   void Draw(Image& desk, int ox, int oy) const override;
   bool TakesMouse() const override { return visible; }
 };

@@ -57,6 +57,7 @@ void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touc
 void Surface::InvalidateAll() { Touch(); }
 
 void Surface::ClsWhere(const DamageGrid& where) {
+  if (!hasImages_) MakeImages();
   if (!autoRedraw_ || where.All() || where.Width() != width_ || where.Height() != height_) return Cls();
   currentX = 0;
   currentY = 0;
@@ -98,18 +99,37 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
   }
 }
 
+// The images are made when first drawn into or shown; until then they are
+// the back colour with the picture, which is all a new, cleared, or
+// recoloured surface holds. The screen image is kept only while backing is
+// off (with backing on, what is shown is the persistent image).
 Surface::Surface(int width, int height, Color back)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back),
-      persistent_(width_, height_, back), screen_(width_, height_, back), damage_(width_, height_),
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), back_(back), damage_(width_, height_),
       shownDamage_(width_, height_) {
   generation_ = ++g_surfaces << 32;
 }
 
+void Surface::MakeImages() const {
+  hasImages_ = true;
+  Compose(persistent_, width_, height_, back_, picture_);
+  if (!autoRedraw_) screen_ = persistent_;
+}
+
+void Surface::ReleaseImages() {
+  hasImages_ = false;
+  persistent_ = Image();
+  screen_ = Image();
+}
+
 void Surface::Resize(int width, int height) {
+  // A picture that reaches past the old size stays cut at it.
+  if (!hasImages_ && (picture_.width > width_ || picture_.height > height_)) MakeImages();
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  Crop(persistent_, width_, height_, back_);
-  Crop(screen_, width_, height_, back_);
+  if (hasImages_) {
+    Crop(persistent_, width_, height_, back_);
+    if (!autoRedraw_) Crop(screen_, width_, height_, back_);
+  }
   damage_.Reset(width_, height_);
   shownDamage_.Reset(width_, height_);
   Touch();
@@ -117,22 +137,21 @@ void Surface::Resize(int width, int height) {
 
 void Surface::SetBackColor(Color c) {
   back_ = c;
-  Compose(persistent_, width_, height_, back_, picture_);
-  screen_ = persistent_;
+  if (hasImages_) MakeImages();
   Touch();
 }
 
 void Surface::SetPicture(const Image& picture) {
   picture_ = picture;
-  Compose(persistent_, width_, height_, back_, picture_);
-  screen_ = persistent_;
+  if (hasImages_) MakeImages();
   Touch();
 }
 
 void Surface::ClearPicture() { SetPicture(Image()); }
 
 void Surface::SnapshotToPicture() {
-  picture_ = persistent_;
+  if (hasImages_) picture_ = persistent_;
+  else Compose(picture_, width_, height_, back_, Image(picture_));
   Touch();
 }
 
@@ -140,13 +159,15 @@ void Surface::SetAutoRedraw(bool on) {
   if (on == autoRedraw_) return;
   // What was shown stays shown: switching backing off keeps the persistent
   // image on the screen until something is drawn over it.
-  if (!on) screen_ = persistent_;
+  if (hasImages_) screen_ = on ? Image() : persistent_;
   autoRedraw_ = on;
   Touch();
 }
 
 void Surface::Cls() {
-  if (autoRedraw_) {
+  if (!hasImages_) {
+    // Already the back colour with the picture.
+  } else if (autoRedraw_) {
     Compose(persistent_, width_, height_, back_, picture_);
   } else {
     screen_ = persistent_;
@@ -157,13 +178,19 @@ void Surface::Cls() {
 }
 
 void Surface::Refresh() {
-  if (!autoRedraw_) screen_ = persistent_;
+  if (!autoRedraw_ && hasImages_) screen_ = persistent_;
   Touch();
 }
 
-const Image& Surface::Target() const { return autoRedraw_ ? persistent_ : screen_; }
-Image& Surface::Target() { return autoRedraw_ ? persistent_ : screen_; }
-const Image& Surface::Screen() const { return autoRedraw_ ? persistent_ : screen_; }
+const Image& Surface::Target() const {
+  if (!hasImages_) MakeImages();
+  return autoRedraw_ ? persistent_ : screen_;
+}
+Image& Surface::Target() {
+  if (!hasImages_) MakeImages();
+  return autoRedraw_ ? persistent_ : screen_;
+}
+const Image& Surface::Screen() const { return Target(); }
 
 Color Surface::Pixel(int x, int y) const {
   const Image& s = Screen();

@@ -59,6 +59,9 @@ class Surface {
   void Cls();                             // target becomes the persistent layer; print position (0,0)
   void Refresh();                         // screen := persistent
   bool Visible() const { return visible_; }
+  // Gives back the memory of the images; the surface holds the back colour
+  // with the picture again (what Cls leaves with backing on).
+  void ReleaseImages();
   void SetVisible(bool v) { visible_ = v; }
 
   const Image& Target() const;            // the drawing target (persistent if backing, else screen)
@@ -133,13 +136,15 @@ class Surface {
   int width_ = 0, height_ = 0;
   Color back_ = Rgb(255, 255, 255);
   Image picture_;
-  Image persistent_;
-  Image screen_;
+  mutable Image persistent_;
+  mutable Image screen_;
+  mutable bool hasImages_ = false;  // persistent_ (and screen_, backing off) are made
   bool autoRedraw_ = false;
   bool visible_ = true;
   uint64_t generation_ = 0;
   DamageGrid damage_;
   mutable DamageGrid shownDamage_;
+  void MakeImages() const;
   void Touch();                                                  // everywhere
   void Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1);    // [x0, x1) x [y0, y1)
   friend class SurfaceAccess;

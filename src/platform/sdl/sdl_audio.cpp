@@ -6,13 +6,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/files.h"
+#include "platform/midi_starts.h"
+#include "platform/sdl/lean_synth.h"
 #include "platform/soundfont.h"
 
 namespace plat::sdl {
@@ -21,10 +27,15 @@ namespace {
 constexpr int32_t kDevice = 1;
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
-// Voices the synthesiser sounds at once at most (the pieces use far fewer).
-constexpr int kPolyphony = 128;
 
 void Quiet(int, const char*, void*) {}
+
+// Hands the allocator's free pages back to the system.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // A whole MIDI file within its cap; nothing for a missing, special or
 // over-long one.
@@ -45,19 +56,27 @@ struct SdlAudio::Impl {
   Uint16 format = AUDIO_S16SYS;
   int channels = 2;
 
-  // The synthesiser belongs to the mixer's thread, which renders the music
-  // in Hook: the game thread never waits for a render. It only writes the
-  // piece it wants (under `wantLock`, held for a few assignments), and Hook
-  // brings the player to it before its next render. The SoundFont loads on
-  // a thread of its own, so opening the device returns at once; music asked
-  // for meanwhile starts as soon as the synthesiser is ready.
-  std::mutex synthLock;  // the synthesiser and player: Hook, the loader, the shutdown
+  // The synthesiser is shared by the mixer's thread, which renders the
+  // music in Hook, and a worker thread of its own, which loads the SoundFont
+  // and then makes every change of piece: the reset, the new player, the
+  // instruments of its channels (reading their samples). The game thread
+  // never waits for either: it only writes the piece it wants (under
+  // `wantLock`, held for a few assignments) and wakes the worker. Hook never
+  // waits for the worker either: while the worker holds the synthesiser, or
+  // has not yet brought it to the piece wanted, the music is silent for that
+  // render. So opening the device returns at once, and music asked for
+  // before the SoundFont is ready starts as soon as it is.
+  std::mutex synthLock;  // the synthesiser and player: Hook, the worker, the shutdown
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
+  int playerTicks = 0;    // the player's length in ticks, once known
   std::string soundFont;  // the file found ("" when none)
-  std::thread loader;
+  std::thread worker;
+  std::condition_variable wake;  // with wantLock: a new piece is wanted, or stop
+  bool stopWorker = false;
   std::atomic<bool> loadFailed{false};
+  std::atomic<bool> ready{false};  // the SoundFont is loaded (read without synthLock, which Hook must get)
 
   // The piece wanted: its number (a new one at every Open and Close), its
   // bytes (none after a Close) and whether it is to play.
@@ -65,8 +84,8 @@ struct SdlAudio::Impl {
   uint64_t wantPiece = 0;
   std::shared_ptr<const std::vector<char>> wantBytes;
   bool wantPlay = false;
-  // Hook's side: the piece the player holds, whether it plays, and the last
-  // piece that played to its end (read by MidiMode).
+  // The synthesiser's side (synthLock): the piece the player holds, whether
+  // it plays, and the last piece that played to its end (read by MidiMode).
   uint64_t havePiece = 0;
   bool havePlay = false;
   std::atomic<uint64_t> endedPiece{0};
@@ -89,8 +108,10 @@ struct SdlAudio::Impl {
   bool OpenMixer();
   void CloseMixer();
   void StartLoading();
-  void Load(const std::string& path);
-  void Follow();      // on the mixer's thread, synthLock held
+  bool Load(const std::string& path);
+  void Work(const std::string& path);  // the worker thread
+  void Switch(uint64_t want, const std::shared_ptr<const std::vector<char>>& bytes);  // synthLock held
+  bool Follow();      // on the mixer's thread, synthLock held
   void DropPlayer();  // synthLock held
   int TakeChannel();
   void Want(std::shared_ptr<const std::vector<char>> bytes, bool play);
@@ -124,87 +145,126 @@ static bool Setting(const char* name) {
 }
 
 void SdlAudio::Impl::StartLoading() {
-  if (synth || loader.joinable() || channels != 2 || (format != AUDIO_S16SYS && format != AUDIO_F32SYS)) return;
+  if (synth || worker.joinable() || channels != 2 || (format != AUDIO_S16SYS && format != AUDIO_F32SYS)) return;
   const std::string path = FindSoundFont();
   if (path.empty()) return;
   soundFont = path;
   loadFailed = false;
-  loader = std::thread([this, path] { Load(path); });
+  {
+    std::lock_guard<std::mutex> g(wantLock);
+    stopWorker = false;
+  }
+  worker = std::thread([this, path] { Work(path); });
   Mix_HookMusic(&Impl::Hook, this);
 }
 
-// A lean synthesiser: no reverb or chorus unless PARVELIN_SYNTH_EFFECTS is
-// 1, at most kPolyphony voices, and only the samples of the instruments the
-// pieces select are read from the SoundFont (when they are first used).
-void SdlAudio::Impl::Load(const std::string& path) {
+// The lean synthesiser (NewLeanSettings); PARVELIN_SYNTH_EFFECTS=1 turns
+// reverb and chorus on.
+bool SdlAudio::Impl::Load(const std::string& path) {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, Quiet, nullptr);
-  fluid_settings_t* st = new_fluid_settings();
-  fluid_settings_setnum(st, "synth.sample-rate", frequency);
-  fluid_settings_setstr(st, "player.timing-source", "sample");
-  fluid_settings_setint(st, "synth.threadsafe-api", 0);  // one thread at a time uses it (synthLock)
-  const int effects = Setting("PARVELIN_SYNTH_EFFECTS") ? 1 : 0;
-  fluid_settings_setint(st, "synth.reverb.active", effects);
-  fluid_settings_setint(st, "synth.chorus.active", effects);
-  fluid_settings_setint(st, "synth.polyphony", kPolyphony);
-  fluid_settings_setint(st, "synth.dynamic-sample-loading", 1);
+  fluid_settings_t* st = NewLeanSettings(frequency, Setting("PARVELIN_SYNTH_EFFECTS"));
   fluid_synth_t* sy = new_fluid_synth(st);
   if (!sy || fluid_synth_sfload(sy, path.c_str(), 1) == FLUID_FAILED) {
     if (sy) delete_fluid_synth(sy);
     delete_fluid_settings(st);
     loadFailed = true;
-    return;
+    return false;
   }
+  // Until a piece asks for them, no channel keeps an instrument.
+  PrepareChannels(sy, midi::ChannelStarts{});
   std::lock_guard<std::mutex> g(synthLock);
   settings = st;
   synth = sy;
+  ready = true;
+  return true;
+}
+
+void SdlAudio::Impl::Work(const std::string& path) {
+  if (!Load(path)) return;
+  uint64_t done = 0;
+  for (;;) {
+    uint64_t want;
+    std::shared_ptr<const std::vector<char>> bytes;
+    {
+      std::unique_lock<std::mutex> g(wantLock);
+      wake.wait(g, [&] { return stopWorker || wantPiece != done; });
+      if (stopWorker) return;
+      want = wantPiece;
+      bytes = wantBytes;
+    }
+    {
+      std::lock_guard<std::mutex> g(synthLock);
+      if (synth) Switch(want, bytes);
+    }
+    done = want;
+    // The samples of the instruments the old piece alone used are free now.
+    ReturnFreeMemory();
+  }
+}
+
+// Brings the synthesiser to a new piece (or to none): stops the old one,
+// resets, and makes the player with the channels prepared for it.
+void SdlAudio::Impl::Switch(uint64_t want, const std::shared_ptr<const std::vector<char>>& bytes) {
+  DropPlayer();
+  havePlay = false;
+  playerTicks = 0;
+  midi::ChannelStarts starts;  // no piece: every channel unused
+  if (bytes) {
+    player = new_fluid_player(synth);
+    if (player && fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
+      delete_fluid_player(player);
+      player = nullptr;
+    }
+    if (player)
+      starts = midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+  }
+  PrepareChannels(synth, starts);
+  havePiece = want;
 }
 
 void SdlAudio::Impl::Want(std::shared_ptr<const std::vector<char>> bytes, bool play) {
-  std::lock_guard<std::mutex> g(wantLock);
-  wantPiece = piece;
-  wantBytes = std::move(bytes);
-  wantPlay = play;
+  {
+    std::lock_guard<std::mutex> g(wantLock);
+    wantPiece = piece;
+    wantBytes = std::move(bytes);
+    wantPlay = play;
+  }
+  wake.notify_one();
 }
 
-void SdlAudio::Impl::Follow() {
+// Starts the piece once it is to play and records when it has ended; false
+// while the synthesiser is not yet at the piece wanted (the worker's turn).
+bool SdlAudio::Impl::Follow() {
   uint64_t want;
-  std::shared_ptr<const std::vector<char>> bytes;
   bool play;
   {
     std::lock_guard<std::mutex> g(wantLock);
     want = wantPiece;
-    bytes = wantBytes;
     play = wantPlay;
   }
-  if (want != havePiece) {
-    DropPlayer();
-    havePiece = want;
-    havePlay = false;
-    if (bytes) {
-      player = new_fluid_player(synth);
-      if (player && fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
-        delete_fluid_player(player);
-        player = nullptr;
-      }
-    }
-  }
+  if (want != havePiece) return false;
   if (play && !havePlay && player && fluid_player_play(player) == FLUID_OK) havePlay = true;
   if (havePlay && player) {
     // Played to its end once the last event is past (the player itself
-    // waits for the last notes to die away before it says done).
-    const int total = fluid_player_get_total_ticks(player);
+    // waits for the last notes to die away before it says done). The length
+    // is known once the player has read the file; reading it walks every
+    // event, so it is read once.
+    if (playerTicks <= 0) playerTicks = fluid_player_get_total_ticks(player);
     if (fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
-        (total > 0 && fluid_player_get_current_tick(player) >= total))
+        (playerTicks > 0 && fluid_player_get_current_tick(player) >= playerTicks))
       endedPiece = havePiece;
   }
+  return true;
 }
 
 void SdlAudio::Impl::Hook(void* self, Uint8* stream, int len) {
   auto* d = static_cast<Impl*>(self);
-  std::lock_guard<std::mutex> g(d->synthLock);
-  if (!d->synth) return;
-  d->Follow();
+  // The stream comes silent; it stays so while the worker has the
+  // synthesiser or has yet to bring it to the piece wanted.
+  std::unique_lock<std::mutex> g(d->synthLock, std::try_to_lock);
+  if (!g.owns_lock() || !d->synth) return;
+  if (!d->Follow()) return;
   if (d->format == AUDIO_F32SYS) {
     int frames = len / static_cast<int>(2 * sizeof(float));
     auto* out = reinterpret_cast<float*>(stream);
@@ -226,7 +286,14 @@ void SdlAudio::Impl::DropPlayer() {
 }
 
 void SdlAudio::Impl::CloseMixer() {
-  if (loader.joinable()) loader.join();
+  if (worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> g(wantLock);
+      stopWorker = true;
+    }
+    wake.notify_one();
+    worker.join();
+  }
   if (mixerOpen) {
     Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
@@ -243,6 +310,7 @@ void SdlAudio::Impl::CloseMixer() {
     if (settings) delete_fluid_settings(settings);
     synth = nullptr;
     settings = nullptr;
+    ready = false;
     soundFont.clear();
     havePiece = 0;
     havePlay = false;
@@ -348,10 +416,7 @@ const std::string& SdlAudio::SoundFont() const {
   static const std::string kNone;
   return impl_->loadFailed ? kNone : impl_->soundFont;
 }
-bool SdlAudio::SynthReady() {
-  std::lock_guard<std::mutex> g(impl_->synthLock);
-  return impl_->synth != nullptr;
-}
+bool SdlAudio::SynthReady() { return impl_->ready; }
 bool SdlAudio::MixerOpen() const { return impl_->mixerOpen; }
 
 }  // namespace plat::sdl

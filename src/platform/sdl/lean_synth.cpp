@@ -1,0 +1,31 @@
+#include "platform/sdl/lean_synth.h"
+
+namespace plat::sdl {
+
+fluid_settings_t* NewLeanSettings(double sampleRate, bool effects) {
+  fluid_settings_t* st = new_fluid_settings();
+  fluid_settings_setnum(st, "synth.sample-rate", sampleRate);
+  fluid_settings_setstr(st, "player.timing-source", "sample");
+  fluid_settings_setint(st, "synth.threadsafe-api", 0);  // its user keeps it to one thread at a time
+  fluid_settings_setint(st, "synth.reverb.active", effects ? 1 : 0);
+  fluid_settings_setint(st, "synth.chorus.active", effects ? 1 : 0);
+  fluid_settings_setint(st, "synth.polyphony", kLeanPolyphony);
+  fluid_settings_setint(st, "synth.dynamic-sample-loading", 1);
+  // Whoever plays a piece resets the synthesiser before it and prepares its
+  // channels (PrepareChannels); the player must not reset them again.
+  fluid_settings_setint(st, "player.reset-synth", 0);
+  return st;
+}
+
+void PrepareChannels(fluid_synth_t* synth, const midi::ChannelStarts& starts) {
+  const int channels = fluid_synth_count_midi_channels(synth);
+  for (int c = 0; c < 16 && c < channels; ++c) {
+    switch (starts[c].kind) {
+      case midi::ChannelStart::Kind::Program: fluid_synth_program_change(synth, c, starts[c].program); break;
+      case midi::ChannelStart::Kind::Unused: fluid_synth_unset_program(synth, c); break;
+      case midi::ChannelStart::Kind::Default: break;
+    }
+  }
+}
+
+}  // namespace plat::sdl

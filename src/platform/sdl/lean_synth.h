@@ -1,0 +1,29 @@
+// The synthesiser the game plays its music with, shared by the sound backend
+// and the measurement tools: its settings, and the set-up of a piece's
+// channels before it plays.
+#pragma once
+
+#include <fluidsynth.h>
+
+#include "platform/midi_starts.h"
+
+namespace plat::sdl {
+
+// Voices sounded at once at most (the pieces use far fewer).
+inline constexpr int kLeanPolyphony = 128;
+
+// No reverb or chorus unless `effects`, at most kLeanPolyphony voices, and
+// only the samples of the instruments the channels have chosen are kept in
+// memory (read from the SoundFont when first chosen, dropped when no
+// channel has them any more).
+fluid_settings_t* NewLeanSettings(double sampleRate, bool effects);
+
+// After a reset, before a piece plays: each channel whose first event is a
+// program change gets that program now (so its samples are read here, not
+// in the first render), and each channel the piece never plays gives up the
+// instrument the reset gave it (so its samples are dropped). The sound of
+// the piece stays the same: no note sounds on a channel before the program
+// it would have had.
+void PrepareChannels(fluid_synth_t* synth, const midi::ChannelStarts& starts);
+
+}  // namespace plat::sdl
