@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "chapter_dev.h"
 #include "chapters.h"
+#include "dev_setup.h"
+#include "field/world_map.h"
+#include "flight.h"
+#include "platform/msgbox.h"
 #include "floor_walk.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
@@ -35,11 +38,9 @@ using game::G;
 constexpr int kDesertSouthEastCell = 25047;
 constexpr int kFaceWoodsEntrance = 13487;  // the chin of the face-shaped wood
 constexpr int kFaceWoodsArrival = 13687;   // where its exits and the lizard leave the hero
+constexpr int kWoodsGrindCell = 13689;     // grass below the wood, to level up on
 constexpr int kFarEastTownCell = 10558;
 constexpr int kLandingCell = 10758;        // the grass right below Far East Town
-constexpr int kWorldWidth = 200;
-// Tiles a flight can land on: grass, trees, sand, desert.
-constexpr char kLandTiles[] = "0345";
 
 // The level to reach before the woods: the lizard is weakened by the
 // tablets' power, but the woods' random battles grow with the battle count.
@@ -143,35 +144,19 @@ void PlayWoods(StoryPlayer& p) {
   if (G.WorldPos != kFaceWoodsArrival) p.Fail("the lizard left the hero on world cell " + std::to_string(G.WorldPos));
 }
 
-// One flight: Enter takes off, the arrows fly one cell each, Enter lands.
-void FlyTo(StoryPlayer& p, int cell) {
-  p.Key(plat::key::Enter);
-  p.Until([&] { return p.Active("SkyF"); }, 10000, "the flight window");
-  while (G.WorldPos != cell) {
-    const int dy = cell / kWorldWidth - G.WorldPos / kWorldWidth, dx = cell % kWorldWidth - G.WorldPos % kWorldWidth;
-    const int at = G.WorldPos;
-    p.Key(dy < 0 ? plat::key::Up : dy > 0 ? plat::key::Down : dx < 0 ? plat::key::Left : plat::key::Right);
-    p.Until([&] { return G.WorldPos != at; }, 2000, "a flight step from world cell " + std::to_string(at));
-  }
-  const char tile = G.WorldMap[static_cast<size_t>(cell)];
-  if (std::string(kLandTiles).find(tile) == std::string::npos) p.Fail("no land to come down on at " + std::to_string(cell));
-  p.Key(plat::key::Enter);
-  p.Until([&] { return p.Active("MainF"); }, 10000, "landed on the world map");
-  p.Log("landed at world cell " + std::to_string(G.WorldPos));
-}
-
 }  // namespace
 
 void PlayFaceWoods(StoryPlayer& p) {
   VisitCrysta(p);
+  p.WalkWorld(kWoodsGrindCell, {13287, 13288, 13486, 13487, 13488});
   p.GrindTo(kWoodsLevel);
   p.WalkWorld(kFaceWoodsEntrance);
   p.Until([&] { return p.Active("DangF") && G.DungeonNo == game::Dungeon::FaceWoods; }, 20000, "the face woods");
   p.Log("the face woods");
   PlayWoods(p);
+  static_assert(kLandingCell == kFarEastTownCell + game::kWorldWidth);
   FlyTo(p, kLandingCell);
-  static_assert(kLandingCell == kFarEastTownCell + kWorldWidth);
-  p.Log("chapter 4 done");
+  p.Log("chapter 4 done, landed at world cell " + std::to_string(G.WorldPos));
 }
 
 }  // namespace story
@@ -193,11 +178,10 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
   } seen;
   StoryPlayer story([&](StoryPlayer& p) {
     p.NewGame();
-    std::vector<int> taken;
-    for (int t = 0; t <= 23; ++t) taken.push_back(t);
-    story::PrepareStory(game::StoryFlag::HolyVesselFound, taken);
-    game::G.ItemCount[game::Item::HolyVessel] = 1;
-    story::PrepareHero(20);
+    story::PrepareStory(game::StoryFlag::HolyVesselFound, 23);
+    story::PrepareItems();
+    game::G.ItemCount[game::Item::HolyStatue] = 0;  // the lizard's to give
+    story::RaiseHero(20);
     game::G.WorldPos = 4426;  // the First Town's cell, where chapter 3 ends
     p.Wait(100);
     const double start = p.Now();
@@ -216,7 +200,9 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
     seen.level = StoryPlayer::Level();
     for (int t = 24; t <= 29; ++t)
       if (!StoryPlayer::Taken(t)) seen.missing.push_back(t);
-    story::QuitProgram(p);
+    p.Close();  // the run ends here: the close box and Yes to the quit question
+    p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the quit question");
+    p.FinalKey(plat::key::Enter, 5000);
   });
   const auto wall = std::chrono::steady_clock::now();
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();

@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "chapter_dev.h"
 #include "chapters.h"
+#include "dev_setup.h"
 #include "field/mati_f.h"
 #include "floor_walk.h"
+#include "platform/msgbox.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/ids.h"
@@ -183,9 +184,11 @@ TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
   } seen;
   StoryPlayer story([&](StoryPlayer& p) {
     p.NewGame();
-    story::PrepareStory(game::StoryFlag::CrystalFreed, {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    game::G.ItemCount[game::Item::SecretMemo] = 1;
-    story::PrepareHero(18);
+    story::PrepareStory(game::StoryFlag::CrystalFreed, 16);
+    game::G.TreasureTaken[game::Treasure::SecretSpot] = 0;  // this chapter's finds
+    story::PrepareItems();
+    for (int item : {game::Item::SecretBook, game::Item::HolyVessel, game::Item::HolyStatue}) game::G.ItemCount[item] = 0;
+    story::RaiseHero(18);
     game::G.WorldPos = 23645;  // the desert town's cell, where the crystal leaves the hero
     p.Wait(100);
     const double start = p.Now();
@@ -203,7 +206,9 @@ TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
     seen.level = StoryPlayer::Level();
     for (int t : {6, 17, 18, 19, 20, 21, 22, 23})
       if (!StoryPlayer::Taken(t)) seen.missing.push_back(t);
-    story::QuitProgram(p);
+    p.Close();  // the run ends here: the close box and Yes to the quit question
+    p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the quit question");
+    p.FinalKey(plat::key::Enter, 5000);
   });
   const auto wall = std::chrono::steady_clock::now();
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
