@@ -264,6 +264,12 @@ TEST_F(BossBattle, DISABLED_RandomBattles) {
       if (startMs < 0 && map && map->Visible() && G.EnemyLevel == enemyLevel) startMs = now;
       if (startMs < 0) return now + 25;  // the set lines first
       if (battles >= kBattles && !nowUp) throw plat::ProgramEnd{};
+      if (const char* shots = std::getenv("PARVELIN_PNG"); shots && nowUp && battles == std::atoi(std::getenv("PARVELIN_PNG_BATTLE") ? std::getenv("PARVELIN_PNG_BATTLE") : "1") &&
+          static_cast<long>(now - shownMs) % 1000 < 25) {
+        char name[128];
+        std::snprintf(name, sizeof name, "%s_%03ld.png", shots, static_cast<long>(now - shownMs) / 1000);
+        plat::SaveDesktopPng(name);
+      }
       return pilot(b, now);
     };
     const auto wall0 = std::chrono::steady_clock::now();
