@@ -31,6 +31,7 @@
 #include "platform/events.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
+#include "platform/headless/headless.h"
 #include "platform/program.h"
 #include "platform/vb.h"
 #include "program_fixture.h"
