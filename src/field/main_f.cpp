@@ -70,6 +70,7 @@ MainFWindow::MainFWindow()
 
 void MainFWindow::Reset() {
   Moving = 0;
+  keyPumping_ = false;
   for (plat::PictureBox* p : {&MainS, &Hikei, &World, &WorldS}) p->visible = false;
   Main.surface.font = plat::FontSpec{"ＭＳ Ｐゴシック", 12, true};
 }
@@ -135,7 +136,18 @@ void MainFWindow::OnKeyDown(int keyCode, int) {
       moved = true;
     }
   }
-  plat::Pump();
+  // Every key pumps once. A key that this pump hands to the handler again
+  // (an arrow held down, whose next key comes as the step ends) steps but
+  // does not pump a second time inside it: its own pump is left to the one
+  // it runs in, so a long walk never nests handler in handler without end.
+  if (!keyPumping_) {
+    keyPumping_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{keyPumping_};
+    plat::Pump();
+  }
   if (G.WorldPos == kWorldUltimateSpellCell) {
     G.MagicLearned[Spell::Ultimate] = kFlagSet;
     PlayMusic(G.MusicLearned, 0);

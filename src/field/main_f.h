@@ -52,6 +52,8 @@ class MainFWindow : public plat::Form {
   void AskToLoad();
   void AskToSave();
   void NewGameSteps(bool resetLoading);
+
+  bool keyPumping_ = false;  // the key-down handler's own pump is running
 };
 
 // MainF — the main window: the world map; the one object, made on first use.

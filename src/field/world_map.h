@@ -10,7 +10,7 @@ namespace game {
 inline constexpr int kWorldWidth = 200, kWorldHeight = 150;
 inline constexpr const char* kWorldMapFile = "mainmap.mdt";
 
-// WorldCellTable.
+// WorldCellTable — the world cells with a meaning.
 inline constexpr long kWorldStartCell = 4606;
 inline constexpr long kWorldLeftTurnOnlyCell = 1005;
 inline constexpr long kWorldUltimateSpellCell = 16850;
@@ -20,7 +20,7 @@ inline constexpr long kDesertTownCell = 23645;
 inline constexpr long kDesertSouthEastCell = 25047;
 inline constexpr long kMagmaCell = 25716;
 
-// WorldTileTable: may the hero walk onto a tile code (-1: no tile).
+// WorldTileTable — may the hero walk onto a tile code (-1: no tile).
 bool WorldWalkable(int code);
 
 // Reads "mainmap.mdt" into WorldMap.

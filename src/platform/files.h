@@ -96,7 +96,7 @@ std::string Cp932ToUtf8(const uint8_t* data, size_t n);
 std::string Cp932ToUtf8(const Bytes& data);
 Bytes Utf8ToCp932(const std::string& text);
 
-// TaggedString: the on-disk form of one text value.
+// TaggedString — the on-disk form of one text value:
 //   offset 0: 16-bit type tag, always 8
 //   offset 2: 16-bit byte count n
 //   offset 4: n bytes of CP932 text, no terminator

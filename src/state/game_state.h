@@ -20,12 +20,14 @@
 
 namespace game {
 
-// A vertex for the polygon routine: two 32-bit signed values, x then y.
+// PolyPoint — a vertex for the polygon routine: two 32-bit signed values, x
+// then y.
 struct PolyPoint {
   int32_t x = 0;
   int32_t y = 0;
 };
 
+// GameState — the record of the program-wide game variables (G).
 struct GameState {
   // --- Sound ---
   int32_t SoundHandle = 0;   // sound device handle; 0 = none

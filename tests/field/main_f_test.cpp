@@ -283,6 +283,33 @@ TEST_F(WorldWindow, AnArrowDuringAStepIsDropped) {
   EXPECT_EQ(G.WorldPos, 4807);
 }
 
+// A held arrow: the next key comes whenever a step has ended. The pump after
+// a step hands that key to the handler again, which steps but does not pump
+// once more inside it, so one pump takes at most one more step and a long
+// walk never nests its handlers deeper and deeper; no key is lost.
+TEST_F(WorldWindow, AHeldArrowWalksOnWithoutNestingItsSteps) {
+  NewGame(Grass());
+  G.EncounterSteps = 10000;  // no battle on the way
+  constexpr int kKeys = 60;
+  int injected = 0;
+  long lastPos = 4606;
+  backend->scriptStep = [&](double now) {
+    if (injected < kKeys && MainF().Moving == 0 && G.WorldPos != lastPos) {
+      lastPos = G.WorldPos;
+      backend->Inject(KeyDown(plat::key::Right));
+      ++injected;
+    }
+    return now + 0.05;  // looks again at the next pump
+  };
+  Key(plat::key::Right);
+  EXPECT_LE(G.WorldPos - 4606, 2) << "one pump took every step of the walk";
+  for (int i = 0; i < 10 * kKeys && G.WorldPos < 4606 + 1 + kKeys; ++i) plat::WaitPumping(0.02);
+  backend->scriptStep = nullptr;
+  EXPECT_EQ(injected, kKeys);
+  EXPECT_EQ(G.WorldPos, 4606 + 1 + kKeys);
+  EXPECT_EQ(MainF().Moving, 0);
+}
+
 // At the map's corners and beyond it every arrow only turns the hero once the
 // target lies outside the map; the views draw and return.
 TEST_F(WorldWindow, ArrowsAtAndBeyondTheEdgesNeverLeaveTheMap) {
