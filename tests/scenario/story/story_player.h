@@ -461,7 +461,10 @@ class StoryPlayer {
     const int home = game::G.WorldPos;
     int other = -1;
     for (int d : {1, -1, 200, -200}) {
-      if (routes.Route(home, home + d, game::G.WorldMap).size() == 1) {
+      // Never a town or cave beside the hero: a step onto it would enter it.
+      const std::string& map = game::G.WorldMap;
+      const char tile = home + d >= 0 && home + d < static_cast<int>(map.size()) ? map[home + d] : '1';
+      if (tile != '6' && tile != '7' && tile != '8' && routes.Route(home, home + d, map).size() == 1) {
         other = home + d;
         break;
       }
