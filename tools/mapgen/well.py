@@ -16,6 +16,10 @@ def floor1(path):
     cv.rect(31, 26, 31, 28, FLOOR)
     cv.rect(31, 30, 31, 32, FLOOR)
     cv.cell(1889, UP)
+    # Two gaps in the wall let the passage pass round the ladder through the
+    # landing, so going from the west half to the east half never climbs out.
+    cv.cell(30 * 60 + 28, FLOOR)
+    cv.cell(30 * 60 + 30, FLOOR)
     # The stairs down sit in a vault whose only way in is the gate 2129 below.
     cv.frame(32, 27, 35, 31, 2)
     cv.rect(33, 28, 34, 30, FLOOR)

@@ -284,6 +284,7 @@ class StoryPlayer {
     scenario::MapRoutes& routes = Routes("mainmap");
     const double until = now_ + withinMs;
     int stuck = 0, last = -1;
+    bool looked = false;
     for (;;) {
       if (now_ > until) Fail("the world walk to " + std::to_string(cell) + " took too long");
       if (BattleUp()) {
@@ -296,6 +297,7 @@ class StoryPlayer {
         Wait(5);
         continue;
       }
+      if (!Settled(looked)) continue;
       const int pos = game::G.WorldPos;
       if (pos == cell && Arrived()) return;
       stuck = pos == last ? stuck + 1 : 0;
@@ -314,6 +316,7 @@ class StoryPlayer {
     const double until = now_ + withinMs;
     const int town = game::G.TownNo;
     int stuck = 0, last = -1;
+    bool looked = false;
     for (;;) {
       if (now_ > until) Fail("the town walk to " + std::to_string(cell) + " took too long");
       if (BattleUp()) {
@@ -326,6 +329,7 @@ class StoryPlayer {
         Wait(5);
         continue;
       }
+      if (!Settled(looked)) continue;
       const int pos = game::G.TownPos;
       if (game::G.Talking != 0) {
         if (pos == cell) return;  // the goal's own talk: the caller reads it
@@ -353,6 +357,7 @@ class StoryPlayer {
     const double until = now_ + withinMs;
     const std::string name = DungeonMapName();
     int stuck = 0, last = -1;
+    bool looked = false;
     for (;;) {
       if (now_ > until) Fail("the dungeon walk to " + std::to_string(cell) + " took too long");
       if (BattleUp()) {
@@ -365,6 +370,7 @@ class StoryPlayer {
         Wait(5);
         continue;
       }
+      if (!Settled(looked)) continue;
       const int pos = game::G.DungeonPos;
       if (IsSet(game::G.DgMessageOpen)) {
         if (pos == cell) return;  // the goal's own prompt: the caller answers it
@@ -385,6 +391,15 @@ class StoryPlayer {
       Key(keys.front());
       Wait(5);
     }
+  }
+  // True at the second of two idle looks 5 ms apart, when the last step's
+  // handler has surely returned: a key sent inside its closing pump would run
+  // the next step within it, and a long walk would nest steps until the
+  // stack runs out.
+  bool Settled(bool& looked) {
+    looked = !looked;
+    if (looked) Wait(5);
+    return !looked;
   }
   // On the goal cell: a moment for the step's own encounter check; true when
   // no battle came of it (else the walk fights it and looks again).
