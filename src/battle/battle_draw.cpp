@@ -1,5 +1,5 @@
 // One battle frame: every layer composed into the back buffer Hikei in its
-// order, then the field copied to Main and Hikei cleared back to the
+// order, then the frame handed to Main and Hikei cleared back to the
 // background, both only where something was drawn.
 #include <algorithm>
 #include <cmath>
@@ -31,8 +31,7 @@ void Resume(F&& statement) {
 // Mask with OR, then the picture with AND, at the same place.
 template <class Src>
 void Masked(Surface& dst, int x, int y, int w, int h, const Src& mask, int mx, int my, const Src& pic, int px, int py) {
-  dst.BitBlt(x, y, w, h, mask, mx, my, Rop::SrcPaint);
-  dst.BitBlt(x, y, w, h, pic, px, py, Rop::SrcAnd);
+  dst.BitBltMasked(x, y, w, h, mask, mx, my, pic, px, py);
 }
 
 // The shot picture rows of the enemy-shot sheet by boss (-1: none).
@@ -218,13 +217,22 @@ void BattleFWindow::CopyFrameToMain() {
     wholeFieldNext_ = false;
   } else {
     // Main shows the last frame: the background but where that frame drew,
-    // and where something was drawn onto it since.
-    plat::DamageGrid where = h.Damage();
-    where.Join(lastFrame_);
-    where.Join(m.Damage());
-    m.CopyFromWhere(h, where);
+    // and where something was drawn onto it since. Hikei holds this frame
+    // on the background. The two differ only in those tiles and this
+    // frame's, so the frame goes to Main by exchanging their pixels, and
+    // Hikei, now holding the last picture, is cleared back to the background
+    // where that picture was not background.
+    plat::DamageGrid stale = lastFrame_;
+    stale.Join(m.Damage());
+    plat::DamageGrid where = stale;
+    where.Join(h.Damage());
     lastFrame_ = h.Damage();
-    h.ClsWhere(lastFrame_);
+    if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
+      h.ClsWhere(stale);
+    } else {
+      m.CopyFromWhere(h, where);
+      h.ClsWhere(lastFrame_);
+    }
   }
   h.ClearDamage();
   m.ClearDamage();

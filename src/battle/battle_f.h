@@ -32,10 +32,11 @@ class BattleFWindow : public plat::Form {
   // copies it to Main (while MagicAnimating is -1: composes without the hero
   // and leaves Hikei for the animation to copy and clear).
   //
-  // The frame is redrawn by parts: only the tiles drawn into Hikei this
-  // frame or the last one, and those drawn straight onto Main since, are
-  // copied (and only those of them that differ), and only this frame's tiles
-  // of Hikei are cleared back to the background. The picture equals copying
+  // The frame is redrawn by parts: Main and Hikei exchange their pixels
+  // (they differ only in the tiles drawn into Hikei this frame or the last
+  // one, and those drawn straight onto Main since, and only those are marked
+  // changed), and Hikei is cleared back to the background only where the
+  // picture it now holds was not background. The picture equals copying
   // and clearing the whole field, as long as every change of the two
   // surfaces goes through their drawing calls (which record where they
   // draw); code that writes their pixels any other way calls

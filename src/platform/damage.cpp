@@ -61,39 +61,7 @@ bool DamageGrid::TileSet(int col, int row) const {
 
 std::vector<Rect> DamageGrid::Rects() const {
   std::vector<Rect> out;
-  if (!any_) return out;
-  if (all_) {
-    out.push_back({0, 0, width_, height_});
-    return out;
-  }
-  // Open rectangles (in tiles) of the previous row, by their column run.
-  struct Open { int c0, c1, r0, r1; };
-  std::vector<Open> open, next;
-  auto close = [&](const Open& o) {
-    const int x = o.c0 * kTile, y = o.r0 * kTile;
-    out.push_back({x, y, std::min(width_, (o.c1 + 1) * kTile) - x, std::min(height_, (o.r1 + 1) * kTile) - y});
-  };
-  for (int r = 0; r < rows_; ++r) {
-    next.clear();
-    for (int c = 0; c < cols_;) {
-      if (!TileSet(c, r)) { ++c; continue; }
-      const int c0 = c;
-      while (c < cols_ && TileSet(c, r)) ++c;
-      const int c1 = c - 1;
-      auto it = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == c0 && o.c1 == c1; });
-      if (it != open.end()) {
-        Open o = *it;
-        o.r1 = r;
-        open.erase(it);
-        next.push_back(o);
-      } else {
-        next.push_back({c0, c1, r, r});
-      }
-    }
-    for (const Open& o : open) close(o);
-    open.swap(next);
-  }
-  for (const Open& o : open) close(o);
+  ForEachRect([&out](const Rect& r) { out.push_back(r); });
   return out;
 }
 

@@ -4,6 +4,7 @@
 // cheap: a bit per tile, joined with OR, read back as rectangles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,11 +42,109 @@ class DamageGrid {
   // The damaged part as rectangles in pixels, clipped to the picture: runs of
   // tiles in each tile row, joined downwards while they keep their columns.
   std::vector<Rect> Rects() const;
+  // The same rectangles in the same order, handed to f one by one.
+  template <class F>
+  void ForEachRect(F&& f) const;
+  // The damaged part as runs of tiles in each tile row, in pixels, clipped
+  // to the picture (at most one rectangle per run and tile row): what a copy
+  // that goes row by row needs, without the joining.
+  template <class F>
+  void ForEachRun(F&& f) const;
 
  private:
   int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0, words_ = 0;
   bool any_ = false, all_ = false;
   std::vector<uint64_t> bits_;  // rows_ x words_
+
+  // The first set (or clear) tile at or after column c of a row; cols_ when
+  // there is none.
+  int NextSet(const uint64_t* row, int c) const;
+  int NextClear(const uint64_t* row, int c) const;
+  Rect TileRect(int c0, int c1, int r0, int r1) const {
+    const int x = c0 * kTile, y = r0 * kTile;
+    return {x, y, (c1 + 1) * kTile < width_ ? (c1 + 1) * kTile - x : width_ - x,
+            (r1 + 1) * kTile < height_ ? (r1 + 1) * kTile - y : height_ - y};
+  }
+  // An open rectangle (in tiles) while the rows are joined.
+  struct Open {
+    int c0, c1, r0, r1;
+  };
 };
+
+inline int DamageGrid::NextSet(const uint64_t* row, int c) const {
+  for (int wd = c >> 6; wd < words_; ++wd) {
+    uint64_t bits = row[wd];
+    if (wd == c >> 6) bits &= ~uint64_t{0} << (c & 63);
+    if (bits) {
+      const int at = wd * 64 + __builtin_ctzll(bits);
+      return at < cols_ ? at : cols_;
+    }
+  }
+  return cols_;
+}
+
+inline int DamageGrid::NextClear(const uint64_t* row, int c) const {
+  for (int wd = c >> 6; wd < words_; ++wd) {
+    uint64_t bits = ~row[wd];
+    if (wd == c >> 6) bits &= ~uint64_t{0} << (c & 63);
+    if (bits) {
+      const int at = wd * 64 + __builtin_ctzll(bits);
+      return at < cols_ ? at : cols_;
+    }
+  }
+  return cols_;
+}
+
+template <class F>
+void DamageGrid::ForEachRun(F&& f) const {
+  if (!any_) return;
+  if (all_) {
+    f(Rect{0, 0, width_, height_});
+    return;
+  }
+  for (int r = 0; r < rows_; ++r) {
+    const uint64_t* row = bits_.data() + static_cast<std::size_t>(r) * words_;
+    for (int c = NextSet(row, 0); c < cols_;) {
+      const int end = NextClear(row, c);
+      f(TileRect(c, end - 1, r, r));
+      c = end < cols_ ? NextSet(row, end) : cols_;
+    }
+  }
+}
+
+template <class F>
+void DamageGrid::ForEachRect(F&& f) const {
+  if (!any_) return;
+  if (all_) {
+    f(Rect{0, 0, width_, height_});
+    return;
+  }
+  // A run of a row extends the open rectangle of the row above with the same
+  // columns; the open rectangles that no run extends close after the row, in
+  // their order. Both lists run left to right, so one pass matches them.
+  std::vector<Open> open, next;
+  for (int r = 0; r < rows_; ++r) {
+    next.clear();
+    const uint64_t* row = bits_.data() + static_cast<std::size_t>(r) * words_;
+    std::size_t o = 0;
+    for (int c = NextSet(row, 0); c < cols_;) {
+      const int end = NextClear(row, c);
+      const int c0 = c, c1 = end - 1;
+      while (o < open.size() && open[o].c0 < c0) ++o;
+      if (o < open.size() && open[o].c0 == c0 && open[o].c1 == c1) {
+        next.push_back({c0, c1, open[o].r0, r});
+        open[o].r1 = -1;  // extended: not closed
+        ++o;
+      } else {
+        next.push_back({c0, c1, r, r});
+      }
+      c = end < cols_ ? NextSet(row, end) : cols_;
+    }
+    for (const Open& op : open)
+      if (op.r1 >= 0) f(TileRect(op.c0, op.c1, op.r0, op.r1));
+    open.swap(next);
+  }
+  for (const Open& op : open) f(TileRect(op.c0, op.c1, op.r0, op.r1));
+}
 
 }  // namespace plat

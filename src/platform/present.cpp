@@ -28,7 +28,6 @@ bool g_valid = false;          // g_last holds the last picture's state
 bool g_composedValid = false;  // g_desk holds g_composed's windows
 double g_lastPresentMs = -1e18;
 int g_frameLoops = 0;
-DamageGrid g_changed(kDesktopWidth, kDesktopHeight);
 
 void Take(Shown& s) {
   uint64_t h = DesktopGeneration() * 1000003u + (MsgBoxOpen() ? 1 : 0);
@@ -51,20 +50,43 @@ void Take(Shown& s) {
   s.layout = h;
 }
 
-// The part of the desktop that changed from old to now, into out (which is
-// cleared first): everything when the windows or their controls changed,
-// else the changed tiles of each picture that changed since the desktop was
-// last composed. False when nothing on the desktop changed.
-bool Diff(const Shown& now, const Shown& old, bool valid, DamageGrid& out) {
+// The part of the desktop that changed from old to now: everything when the
+// windows or their controls changed, else the changed tiles of each picture
+// that changed since, as exact desktop rectangles inside that picture (not
+// snapped to a desktop grid, so a picture that does not lie on the grid
+// never pulls its window's frame or the pictures beneath into the part).
+// Rectangles of different pictures may overlap.
+struct Changes {
+  bool all = false;
+  std::vector<Rect> rects;
+  bool Empty() const { return !all && rects.empty(); }
+  void Clear() {
+    all = false;
+    rects.clear();
+  }
+  void Add(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, kDesktopWidth), y1 = std::min<int64_t>(y1, kDesktopHeight);
+    if (x1 > x0 && y1 > y0)
+      rects.push_back({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)});
+  }
+  std::vector<Rect> Parts() const {
+    if (all) return {Rect{0, 0, kDesktopWidth, kDesktopHeight}};
+    return rects;
+  }
+};
+Changes g_changed;
+
+bool Diff(const Shown& now, const Shown& old, bool valid, Changes& out) {
   out.Clear();
   if (!valid || now.layout != old.layout || now.pictures.size() != old.pictures.size()) {
-    out.AddAll();
+    out.all = true;
     return true;
   }
   for (size_t i = 0; i < now.pictures.size(); ++i) {
     const ShownPicture &n = now.pictures[i], &o = old.pictures[i];
     if (n.box != o.box || n.x != o.x || n.y != o.y || n.w != o.w || n.h != o.h) {
-      out.AddAll();
+      out.all = true;
       return true;
     }
     if (n.generation == o.generation) continue;
@@ -74,22 +96,23 @@ bool Diff(const Shown& now, const Shown& old, bool valid, DamageGrid& out) {
       out.Add(n.x, n.y, static_cast<int64_t>(n.x) + n.w, static_cast<int64_t>(n.y) + n.h);
       continue;
     }
-    for (const Rect& r : d.Rects())
+    d.ForEachRect([&](const Rect& r) {
       out.Add(static_cast<int64_t>(n.x) + r.x, static_cast<int64_t>(n.y) + r.y,
               static_cast<int64_t>(n.x) + r.x + r.w, static_cast<int64_t>(n.y) + r.y + r.h);
+    });
   }
   return !out.Empty();
 }
 
 // Brings the desktop picture up to the windows' present state, composing
-// only the changed tiles; returns them.
+// only the changed parts; returns them.
 std::vector<Rect> Compose() {
   Shown now;
   Take(now);
-  DamageGrid changed(kDesktopWidth, kDesktopHeight);
+  static Changes changed;
   std::vector<Rect> rects;
   if (Diff(now, g_composed, g_composedValid, changed)) {
-    rects = changed.Rects();
+    rects = changed.Parts();
     for (const Rect& r : rects) ComposeDesktopPart(g_desk, r.x, r.y, r.w, r.h);
   }
   for (const ShownPicture& p : now.pictures) p.box->surface.ClearShownDamage();
@@ -132,7 +155,7 @@ static void PresentIf(Pacing pacing) {
     b.PresentRects(g_desk, rects);
   } else {
     // Headless: the picture is composed when a dump asks for it.
-    const std::vector<Rect> rects = g_changed.Rects();
+    const std::vector<Rect> rects = g_changed.Parts();
     int x0 = kDesktopWidth, y0 = kDesktopHeight, x1 = 0, y1 = 0;
     for (const Rect& r : rects) {
       x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);

@@ -52,7 +52,47 @@ void Blit(Image& dst, int x, int y, int w, int h, const Image& src, int sx, int 
   }
 }
 
+// The mask ORed in, then the picture ANDed, in one pass: the same pixels as
+// the two transfers one after the other, when both sources cover every
+// pixel of the destination that is drawn and neither is the destination
+// itself. False (nothing drawn) otherwise.
+bool MaskedInOnePass(Image& dst, int x, int y, int w, int h, const Image& mask, int mx, int my, const Image& pic,
+                     int px, int py) {
+  if (&dst == &mask || &dst == &pic) return false;
+  if (w <= 0 || h <= 0) return true;
+  // The part of the rectangle inside the destination.
+  const int i0 = std::max(0, -x), j0 = std::max(0, -y);
+  const int i1 = std::min(w, dst.width - x), j1 = std::min(h, dst.height - y);
+  if (i1 <= i0 || j1 <= j0) return true;
+  const auto inside = [&](const Image& s, int sx, int sy) {
+    return sx + i0 >= 0 && sy + j0 >= 0 && sx + i1 <= s.width && sy + j1 <= s.height;
+  };
+  if (!inside(mask, mx, my) || !inside(pic, px, py)) return false;
+  const int n = i1 - i0;
+  for (int j = j0; j < j1; ++j) {
+    Color* __restrict d = dst.pixels.data() + static_cast<size_t>(y + j) * dst.width + x + i0;
+    const Color* __restrict m = mask.pixels.data() + static_cast<size_t>(my + j) * mask.width + mx + i0;
+    const Color* __restrict p = pic.pixels.data() + static_cast<size_t>(py + j) * pic.width + px + i0;
+    for (int i = 0; i < n; ++i) d[i] = (d[i] | m[i]) & p[i];
+  }
+  return true;
+}
+
 }  // namespace
+
+void Surface::BitBltMasked(int x, int y, int w, int h, const Image& mask, int mx, int my, const Image& pic, int px,
+                           int py) {
+  if (!MaskedInOnePass(Target(), x, y, w, h, mask, mx, my, pic, px, py)) {
+    Blit(Target(), x, y, w, h, mask, mx, my, Rop::SrcPaint);
+    Blit(Target(), x, y, w, h, pic, px, py, Rop::SrcAnd);
+  }
+  Touch(x, y, static_cast<int64_t>(x) + w, static_cast<int64_t>(y) + h);
+}
+
+void Surface::BitBltMasked(int x, int y, int w, int h, const Surface& mask, int mx, int my, const Surface& pic, int px,
+                           int py) {
+  BitBltMasked(x, y, w, h, mask.Target(), mx, my, pic.Target(), px, py);
+}
 
 void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
   Blit(Target(), x, y, w, h, src.Target(), sx, sy, rop);

@@ -53,6 +53,14 @@ void Surface::Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   shownDamage_.Add(x0, y0, x1, y1);
 }
 
+// The tiles of a grid of this surface's size (else everything).
+void Surface::Touch(const DamageGrid& where) {
+  if (where.Width() != width_ || where.Height() != height_) return Touch();
+  ++generation_;
+  damage_.Join(where);
+  shownDamage_.Join(where);
+}
+
 void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touch(x0, y0, x1, y1); }
 void Surface::InvalidateAll() { Touch(); }
 
@@ -63,7 +71,7 @@ void Surface::ClsWhere(const DamageGrid& where) {
   currentY = 0;
   if (where.Empty()) return;
   Image& img = persistent_;
-  for (const Rect& r : where.Rects()) {
+  where.ForEachRun([&](const Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       Color* d = img.pixels.data() + static_cast<size_t>(y) * width_;
       int x = r.x;
@@ -75,8 +83,8 @@ void Surface::ClsWhere(const DamageGrid& where) {
       }
       std::fill(d + x, d + end, back_);
     }
-    Touch(r.x, r.y, static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h);
-  }
+  });
+  Touch(where);
 }
 
 void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
@@ -88,15 +96,24 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
     return;
   }
   if (where.Empty()) return;
-  // Copied as whole rectangles: comparing first costs as much as copying.
+  // Copied as whole runs: comparing first costs as much as copying.
   const int w = to.width;
-  for (const Rect& r : where.Rects()) {
+  where.ForEachRun([&](const Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const size_t at = static_cast<size_t>(y) * w + r.x;
       std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
     }
-    Touch(r.x, r.y, static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h);
-  }
+  });
+  Touch(where);
+}
+
+bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where) {
+  Image &a = Target(), &b = other.Target();
+  if (&a == &b || a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+  a.pixels.swap(b.pixels);
+  Touch(where);
+  other.Touch(where);
+  return true;
 }
 
 // The images are made when first drawn into or shown; until then they are

@@ -95,6 +95,12 @@ class Surface {
   // Copies src's drawing target into this one (same size, plain copy) in the
   // given tiles.
   void CopyFromWhere(const Surface& src, const DamageGrid& where);
+  // Exchanges the pixels of this surface's drawing target with other's (same
+  // size; false and nothing done otherwise). The caller knows that the two
+  // were equal outside `where` (a grid of their size), so each changed only
+  // there and only there is marked; it costs no copy. (Comparing the tiles
+  // to mark fewer costs as much as the presenting it saves.)
+  bool ExchangeTargets(Surface& other, const DamageGrid& where);
 
   // --- attributes (they stay until changed) ---
   MixMode drawMode = MixMode::Copy;
@@ -111,6 +117,11 @@ class Surface {
   // target. Source pixels outside src leave the destination unchanged.
   void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop);
   void BitBlt(int x, int y, int w, int h, const Image& src, int sx, int sy, Rop rop);
+  // A sprite through its mask: the mask rectangle with SrcPaint, then the
+  // picture rectangle with SrcAnd, both at (x, y), as one call (the same
+  // pixels as the two BitBlts, in one pass where it can).
+  void BitBltMasked(int x, int y, int w, int h, const Surface& mask, int mx, int my, const Surface& pic, int px, int py);
+  void BitBltMasked(int x, int y, int w, int h, const Image& mask, int mx, int my, const Image& pic, int px, int py);
   // Nearest-neighbour stretch of the source rectangle onto the destination one.
   void StretchBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw, int sh, Rop rop);
 
@@ -147,6 +158,7 @@ class Surface {
   void MakeImages() const;
   void Touch();                                                  // everywhere
   void Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1);    // [x0, x1) x [y0, y1)
+  void Touch(const DamageGrid& where);                            // its tiles
   friend class SurfaceAccess;
 };
 

@@ -10,6 +10,11 @@ of it in a fresh folder (no saves), with the environment as given (set
 SDL_AUDIODRIVER=dummy or disk for a sound device without hardware). Keys are
 typed with XTest: s skips the title, S the prologue; Down and Up walk until
 the battle window covers the spot beside the world map's left edge.
+
+Each figure is given for the whole process and for its main thread alone
+(the game's loop, drawing and presenting; the music's synthesiser and the
+mixer have threads of their own). SDL_AUDIODRIVER=none (no such driver)
+runs it without a sound device.
 """
 import ctypes, os, shutil, subprocess, sys, tempfile, time
 
@@ -67,6 +72,14 @@ def cpu(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def main_cpu(pid):
+    """CPU seconds of the process's main thread alone (the game's own loop;
+    the synthesiser and the mixer run on threads of their own)."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def rss(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -76,9 +89,10 @@ def rss(pid):
 
 
 def measure(pid, seconds):
-    c0, t0 = cpu(pid), time.monotonic()
+    c0, m0, t0 = cpu(pid), main_cpu(pid), time.monotonic()
     time.sleep(seconds)
-    return (cpu(pid) - c0) / (time.monotonic() - t0)
+    wall = time.monotonic() - t0
+    return (cpu(pid) - c0) / wall, (main_cpu(pid) - m0) / wall
 
 
 def main():
@@ -103,7 +117,9 @@ def main():
         key("S")
         time.sleep(3)
         beside = pixel(ox + 195, oy + 300)
-        print(f"world map, standing still: {measure(proc.pid, seconds):.4f} CPU s per wall s, RSS {rss(proc.pid)} MB", flush=True)
+        whole, own = measure(proc.pid, seconds)
+        print(f"world map, standing still: {whole:.4f} CPU s per wall s (main thread {own:.4f}), RSS {rss(proc.pid)} MB",
+              flush=True)
         for i in range(400):
             if pixel(ox + 195, oy + 300) != beside:
                 break
@@ -116,17 +132,17 @@ def main():
         # game) before the window is over: it is measured in one-second
         # slices while the battle window shows, and its length given.
         time.sleep(0.5)
-        c0, t0, memory, spent = cpu(proc.pid), time.monotonic(), rss(proc.pid), 0.0
-        c1 = c0
+        c0, m0, t0, memory, spent = cpu(proc.pid), main_cpu(proc.pid), time.monotonic(), rss(proc.pid), 0.0
+        c1, m1 = c0, m0
         while spent < seconds and proc.poll() is None and pixel(ox + 195, oy + 300) != beside:
             time.sleep(1)
             try:
-                c1, memory = cpu(proc.pid), max(memory, rss(proc.pid))
+                c1, m1, memory = cpu(proc.pid), main_cpu(proc.pid), max(memory, rss(proc.pid))
             except OSError:
                 break
             spent = time.monotonic() - t0
-        print(f"battle: {(c1 - c0) / max(spent, 1e-9):.4f} CPU s per wall s over {spent:.0f} s, RSS {memory} MB",
-              flush=True)
+        print(f"battle: {(c1 - c0) / max(spent, 1e-9):.4f} CPU s per wall s (main thread "
+              f"{(m1 - m0) / max(spent, 1e-9):.4f}) over {spent:.0f} s, RSS {memory} MB", flush=True)
     finally:
         proc.kill()
         proc.wait()

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <sys/resource.h>
@@ -113,8 +114,7 @@ class SdlBackend : public Backend {
       SDL_RendererInfo info{};
       keepsTarget_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
     }
-    start_ = SDL_GetPerformanceCounter();
-    freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    startMs_ = MonotonicMs();
     return true;
   }
   ~SdlBackend() override {
@@ -125,7 +125,9 @@ class SdlBackend : public Backend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   }
 
-  double NowMs() override { return static_cast<double>(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+  // The monotonic clock the waits sleep on, so a wait to a deadline wakes
+  // when NowMs has reached it.
+  double NowMs() override { return MonotonicMs() - startMs_; }
   uint32_t Ticks() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
   // The local time from the system clock and a cached offset from UTC,
   // looked up again once a minute (a change of daylight saving time shows
@@ -157,18 +159,22 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) Translate(e, out);
   }
 
-  // Sleeps, never spins and never dispatches: waits on the display's
-  // connection for whole milliseconds (input that comes is left queued and
-  // remembered for the next pump), then sleeps the rest to the microsecond.
+  // Sleeps, never spins and never dispatches: one sleep to the deadline on
+  // the monotonic clock, so a step or frame wait wakes once. Input that
+  // comes meanwhile waits in the display's queue for the next pump, which
+  // looks at most a picture slot after the last look.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
-      if (!inputPending_ && left >= 2) {
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left) - 1)) inputPending_ = true;
-        continue;
+      timespec at{};
+      clock_gettime(CLOCK_MONOTONIC, &at);
+      const long long ns = static_cast<long long>(std::ceil(left * 1e6));
+      at.tv_sec += static_cast<time_t>(ns / 1000000000);
+      at.tv_nsec += static_cast<long>(ns % 1000000000);
+      if (at.tv_nsec >= 1000000000) at.tv_sec += 1, at.tv_nsec -= 1000000000;
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(std::ceil(left * 1000.0))));
     }
   }
 
@@ -212,6 +218,12 @@ class SdlBackend : public Backend {
   }
 
  private:
+  static double MonotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+
   // With PARVELIN_FIRST_PICTURE set (a measurement), the time from the
   // process's start to its first picture goes to standard error.
   void ReportFirstPicture() {
@@ -388,8 +400,7 @@ class SdlBackend : public Backend {
   SDL_Surface* source_ = nullptr;    // that desktop's pixels, seen by SDL
   SDL_Surface* target_ = nullptr;    // the window surface last drawn into
   std::vector<SDL_Rect> rects_;      // the window rectangles of one picture
-  Uint64 start_ = 0;
-  double freq_ = 1;
+  double startMs_ = 0;
   int64_t offsetFrom_ = INT64_MIN / 2;  // the second the UTC offset was looked up at
   long offset_ = 0;
   bool inputPending_ = true;
