@@ -42,9 +42,10 @@ constexpr int kWoodsGrindCell = 13689;     // grass below the wood, to level up 
 constexpr int kFarEastTownCell = 10558;
 constexpr int kLandingCell = 10758;        // the grass right below Far East Town
 
-// The level to reach before the woods: the lizard is weakened by the
-// tablets' power, but the woods' random battles grow with the battle count.
-constexpr int kWoodsLevel = 20;
+// The level to reach before the woods: the battle autopilot beats the lizard
+// from level 10 on (weakened by half the tablets' power); two more for the
+// woods' random battles, which grow with the battle count.
+constexpr int kWoodsLevel = 12;
 
 // The desert south-east: Crysta, and the cells to keep off (its exit and the
 // passage to the desert town).
@@ -181,7 +182,9 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
     story::PrepareStory(game::StoryFlag::HolyVesselFound, 23);
     story::PrepareItems();
     game::G.ItemCount[game::Item::HolyStatue] = 0;  // the lizard's to give
-    story::RaiseHero(20);
+    game::G.ItemCount[game::Item::SecretBook] = 0;  // read in the well: Sonic
+    story::RaiseHero(12);
+    game::G.MagicLearned[game::Spell::Sonic] = game::kFlagSet;
     game::G.WorldPos = 4426;  // the First Town's cell, where chapter 3 ends
     p.Wait(100);
     const double start = p.Now();

@@ -5,7 +5,7 @@
 // memo, treasure 5, is owned); the hero on the world map on the desert
 // town's cell 23645.
 // After: story flag 5 set as well; treasures 6 and 17 to 23 taken; the holy
-// vessel (item 14) and the secret magic book (item 6) owned; the hero on the
+// vessel (item 14) owned; the secret magic book read (Sonic learned); the hero on the
 // world map on the First Town's cell 4426 (the guardian sends him back into
 // the town, and he walks out by its west gate); level at least kWellLevel.
 #include <gtest/gtest.h>
@@ -38,9 +38,10 @@ constexpr int kSecretSpot = 2333;     // in the First Town
 constexpr int kSecretSpotPresses = 15;
 constexpr int kWellMouth = 3102;
 constexpr int kWestGate = 1927;
-// The level to reach before going down: the guardian of the third floor
-// hits hard and random battles of the well come often.
-constexpr int kWellLevel = 16;
+// The level to reach before going down: the battle autopilot beats the
+// guardian of the third floor from level 10 on (with Sonic); two more for the
+// floors' random battles on the way.
+constexpr int kWellLevel = 12;
 
 // Floor 1: the ladder up, the stairs down, the switch that opens the way to
 // them, and its chests (treasures 17 to 19).
@@ -104,6 +105,23 @@ void FindSecretBook(StoryPlayer& p) {
   p.Log("the secret magic book found");
 }
 
+// Reads the secret magic book from the item window (A, then a double click
+// on its entry): the hero learns Sonic, the spell the guardian fears most.
+// The book is not listed in battle, so a player reads it before going on.
+void ReadSecretBook(StoryPlayer& p) {
+  p.Char('a');
+  p.Until([&] { return p.Visible("ItemF"); }, 5000, "the item window");
+  int x = 0, y = 0, scroll = 0;
+  if (!scenario::pilot_detail::ListEntryPoint("ItemF", "IList", game::Item::SecretBook, x, y, scroll) || scroll != 0)
+    p.Fail("the secret magic book is not in view in the item window");
+  const plat::Form* items = StoryPlayer::FormNamed("ItemF");
+  p.DblClick("ItemF", "", x - items->ClientLeft(), y - items->ClientTop());
+  p.Until([] { return game::IsSet(G.MagicLearned[game::Spell::Sonic]); }, 5000, "Sonic learned from the book");
+  if (p.Visible("ItemF")) p.Click("ItemF", "CC");
+  p.Until([&] { return DungeonTakesKeys(p); }, 5000, "the dungeon window after the item window");
+  p.Log("Sonic learned from the secret magic book");
+}
+
 void Floor1(StoryPlayer& p) {
   const FloorRules rules("dang3b1");
   auto keepOff = [](int cell) { return Digit(cell) == '3' || cell == kFloor1Ladder || cell == kFloor1Stairs; };
@@ -157,6 +175,7 @@ void PlayWellAndSecretBook(StoryPlayer& p) {
   p.WalkTown(kWellMouth);
   p.Until([&] { return G.WellFloor == 1 && DungeonTakesKeys(p); }, 20000, "well floor 1");
   p.Log("well floor 1");
+  ReadSecretBook(p);
   Floor1(p);
   Floor2(p);
   Floor3(p);
@@ -188,7 +207,7 @@ TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
     game::G.TreasureTaken[game::Treasure::SecretSpot] = 0;  // this chapter's finds
     story::PrepareItems();
     for (int item : {game::Item::SecretBook, game::Item::HolyVessel, game::Item::HolyStatue}) game::G.ItemCount[item] = 0;
-    story::RaiseHero(18);
+    story::RaiseHero(12);
     game::G.WorldPos = 23645;  // the desert town's cell, where the crystal leaves the hero
     p.Wait(100);
     const double start = p.Now();
@@ -201,7 +220,7 @@ TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
     seen.worldPos = game::G.WorldPos;
     seen.flag5 = StoryPlayer::Flag(game::StoryFlag::HolyVesselFound);
     seen.flag6 = StoryPlayer::Flag(game::StoryFlag::HolyStatueFound);
-    seen.book = game::G.ItemCount[game::Item::SecretBook] == 1;
+    seen.book = StoryPlayer::Taken(game::Treasure::SecretSpot) && game::IsSet(game::G.MagicLearned[game::Spell::Sonic]);
     seen.vessel = game::G.ItemCount[game::Item::HolyVessel];
     seen.level = StoryPlayer::Level();
     for (int t : {6, 17, 18, 19, 20, 21, 22, 23})
