@@ -467,28 +467,45 @@ class StoryPlayer {
   int Battles() const { return battles_; }
   static int Level() { return static_cast<int>(game::Stats().Value(game::Stat::Lv)); }
   // On the world map: walks back and forth over passable cells next to the
-  // hero until the hero reaches `level`, fighting every battle met.
-  void GrindTo(int level, double withinMs = 3600000) {
+  // hero until the hero reaches `level`, fighting every battle met. With
+  // `rest`, whenever the hit points are below `restBelow` of their maximum
+  // after a battle, rest(p) is called (a walk to an inn and back, say; it
+  // must come back to the world map) and the grind goes on from where the
+  // hero then stands.
+  void GrindTo(int level, const std::function<void(StoryPlayer&)>& rest = {}, double restBelow = 0.5,
+               double withinMs = 3600000) {
     const double until = now_ + withinMs;
     if (Level() >= level) return;
     Log("grinding from level " + std::to_string(Level()) + " to " + std::to_string(level));
-    scenario::MapRoutes& routes = Routes("mainmap");
-    const int home = game::G.WorldPos;
-    int other = -1;
-    for (int d : {1, -1, 200, -200}) {
-      // Never a town or cave beside the hero: a step onto it would enter it.
+    int home = -1, other = -1;
+    auto pickPlace = [&] {
+      home = game::G.WorldPos;
+      other = -1;
       const std::string& map = game::G.WorldMap;
-      const char tile = home + d >= 0 && home + d < static_cast<int>(map.size()) ? map[home + d] : '1';
-      if (tile != '6' && tile != '7' && tile != '8' && routes.Route(home, home + d, map).size() == 1) {
-        other = home + d;
-        break;
+      for (int d : {1, -1, 200, -200}) {
+        // Never a town or cave beside the hero: a step onto it would enter it.
+        const char tile = home + d >= 0 && home + d < static_cast<int>(map.size()) ? map[home + d] : '1';
+        if (tile != '6' && tile != '7' && tile != '8' && Routes("mainmap").Route(home, home + d, map).size() == 1) {
+          other = home + d;
+          break;
+        }
       }
-    }
-    if (other < 0) Fail("no grass beside world cell " + std::to_string(home) + " to grind on");
+      if (other < 0) Fail("no grass beside world cell " + std::to_string(home) + " to grind on");
+    };
+    pickPlace();
     while (Level() < level) {
       if (now_ > until) Fail("grinding to level " + std::to_string(level) + " took too long");
+      const int battlesBefore = battles_;
       WalkWorld(game::G.WorldPos == home ? other : home);
       if (!Visible("MainF")) Fail("the grind left the world map");
+      const double hp = static_cast<double>(game::Stats().Value(game::Stat::Hp));
+      const double hpMax = static_cast<double>(std::max(1L, game::Stats().Value(game::Stat::HpM)));
+      if (rest && battles_ != battlesBefore && hp < restBelow * hpMax) {
+        Log("resting at level " + std::to_string(Level()) + " with " + std::to_string(static_cast<int>(hp)) + " HP");
+        rest(*this);
+        if (!Active("MainF")) Fail("the rest did not come back to the world map");
+        pickPlace();
+      }
     }
     Log("reached level " + std::to_string(Level()));
   }
