@@ -321,7 +321,7 @@ struct Heal {
 // The heals at hand for a deficit, the best first: the smallest that makes
 // up most of it, spells before items (the magic points come back at an inn,
 // the items do not); the heart (which fills the magic points too) last.
-inline Heal ChooseHeal(long deficit, long reserveMp) {
+inline Heal ChooseHeal(long deficit, long reserveMp, bool spellsOnly = false) {
   const long lv = Stat(game::Stat::Lv), hpM = Stat(game::Stat::HpM), mp = Stat(game::Stat::Mp);
   using namespace game;
   struct Option {
@@ -335,7 +335,7 @@ inline Heal ChooseHeal(long deficit, long reserveMp) {
   Heal best, biggest;
   for (const Option& o : options) {
     const bool have = o.spell ? Learned(o.id) && SpellCost(o.id) <= mp - (o.id == Spell::Heal1 ? 0 : reserveMp)
-                              : Owned(o.id) > 0;
+                              : !spellsOnly && Owned(o.id) > 0;
     if (!have) continue;
     if (!o.spell && o.id == Item::Heart && (best.id >= 0 || biggest.id >= 0)) continue;
     const long gives = std::min(o.amount, deficit);
@@ -600,17 +600,31 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
   const long threat = Threat();
   const bool healer = Learned(Spell::Heal1) || Learned(Spell::Heal2) || Learned(Spell::Heal3);
   const long reserveMp = healer ? SpellCost(Learned(Spell::Heal2) ? Spell::Heal2 : Spell::Heal1) : 0;
-  if (hp <= std::max<long>(2 * threat + 1, hpM * (boss ? 45 : 35) / 100) && hp < hpM) {
-    const Heal heal = ChooseHeal(hpM - hp, 0);
+  // In a random battle the items are kept for the bosses while the hero can
+  // still get away: a heal spell, else the flight (one try in two fails and
+  // locks the keys for three seconds), and an item only when one more blow
+  // could end it.
+  // A random battle whose two hardest blows would take all his hit points
+  // is no place to stay.
+  if (!boss && 2 * threat >= hpM) {
+    ++used_.flights;
+    Press(b, 'D');
+    return true;
+  }
+  const bool low = hp <= std::max<long>(2 * threat + 1, hpM * 45 / 100);
+  const bool lowHere = boss ? low : hp <= std::max<long>(3 * threat + 1, hpM * 45 / 100);
+  if (lowHere && hp < hpM) {
+    const bool last = hp <= 2 * threat + 1;
+    const Heal heal = ChooseHeal(hpM - hp, 0, !boss && !last);
     if (heal.id >= 0) {
       ++used_.heals;
       if (heal.spell) StartSpell(b, nowMs, heal.id, 0, 0);
       else StartItem(b, nowMs, heal.id);
       return true;
     }
-    if (!boss && hp <= 2 * threat) {
+    if (!boss) {
       ++used_.flights;
-      Press(b, 'D');  // nothing heals any more: away, if the flight succeeds
+      Press(b, 'D');
       return true;
     }
   }
@@ -709,6 +723,26 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
     }
   }
 
+  // A chest on the field is worth the walk when the hero is hurt, nothing
+  // he carries heals him any more (it may hold a candy) and no enemy is near
+  // it; otherwise the victory collects it.
+  if (Stat(game::Stat::Hp) < Stat(game::Stat::HpM) * 6 / 10 &&
+      ChooseHeal(Stat(game::Stat::HpM) - Stat(game::Stat::Hp), 0).id < 0)
+    for (int k = 0; k < 10; ++k) {
+      if (G.DropItem[k] == game::NoDrop || Clearance(G.DropX[k], G.DropY[k]) < kKeepAway + 20) continue;
+      const int dx = G.DropX[k] - G.HeroX, dy = G.DropY[k] - G.HeroY;
+      const Move& alongX = kMoves[dx > 0 ? 2 : 1];
+      const Move& alongY = kMoves[dy > 0 ? 0 : 3];
+      const bool xFirst = std::abs(dx) >= std::abs(dy);
+      for (const Move* m : {xFirst ? &alongX : &alongY, xFirst ? &alongY : &alongX}) {
+        if ((m == &alongX ? dx : dy) == 0 || !OnField(m->dx, m->dy)) continue;
+        const int c = Clearance(G.HeroX + m->dx, G.HeroY + m->dy);
+        if (c >= kKeepAway || c > room) {
+          Press(b, m->key);
+          return;
+        }
+      }
+    }
   // A shot only hurts at full readiness (its power grows with it): fire
   // then at an enemy on the line the hero faces, or turn toward one on
   // another line (a turn is a step that way).

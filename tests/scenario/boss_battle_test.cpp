@@ -31,6 +31,7 @@
 #include "platform/events.h"
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
+#include "platform/headless/headless.h"
 #include "platform/program.h"
 #include "platform/vb.h"
 #include "program_fixture.h"
@@ -222,7 +223,8 @@ TEST_F(BossBattle, TheFirstTwoBossesFallToTheSpellsAndTheBlueSword) {
 // Random battles on the world map at an enemy level the story reaches (it
 // rises by one every 12 random battles), for a hero of a given level with
 // the items of a new game: PARVELIN_FIGHTS "enemyLevel:heroLevel[,...]"
-// (default a ladder), ten battles in a row each.
+// (default a ladder), ten battles in a row each without an inn between
+// them; it prints how many the hero lived through.
 TEST_F(BossBattle, DISABLED_RandomBattles) {
   std::vector<std::pair<int, int>> pairs = {{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}, {9, 12}, {11, 12}, {13, 14},
                                             {15, 16}, {15, 20}};
@@ -236,6 +238,8 @@ TEST_F(BossBattle, DISABLED_RandomBattles) {
     }
   }
   constexpr int kBattles = 10;
+  const char* pngPrefix = std::getenv("PARVELIN_PNG");
+  const int pngBattle = std::getenv("PARVELIN_PNG_BATTLE") ? std::atoi(std::getenv("PARVELIN_PNG_BATTLE")) : 1;
   for (const auto& [enemyLevel, heroLevel] : pairs) {
     std::ostringstream script;
     script << "time 10:00:00\nlimit 7200\n"
@@ -264,6 +268,13 @@ TEST_F(BossBattle, DISABLED_RandomBattles) {
       if (startMs < 0 && map && map->Visible() && G.EnemyLevel == enemyLevel) startMs = now;
       if (startMs < 0) return now + 25;  // the set lines first
       if (battles >= kBattles && !nowUp) throw plat::ProgramEnd{};
+      // PARVELIN_PNG=PREFIX writes PREFIX_SSS.png every second of battle
+      // number PARVELIN_PNG_BATTLE (default the first).
+      if (pngPrefix && nowUp && battles == pngBattle && static_cast<long>(now - shownMs) % 1000 < 25) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s_%03ld.png", pngPrefix, static_cast<long>(now - shownMs) / 1000);
+        plat::SaveDesktopPng(name);
+      }
       return pilot(b, now);
     };
     const auto wall0 = std::chrono::steady_clock::now();
