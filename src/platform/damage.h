@@ -56,10 +56,11 @@ class DamageGrid {
   bool any_ = false, all_ = false;
   std::vector<uint64_t> bits_;  // rows_ x words_
 
-  // The first set (or clear) tile at or after column c of a row; cols_ when
-  // there is none.
-  int NextSet(const uint64_t* row, int c) const;
-  int NextClear(const uint64_t* row, int c) const;
+  // The first set (flip 0) or clear (flip all ones) tile at or after column
+  // c of a row; cols_ when there is none.
+  int NextTile(const uint64_t* row, int c, uint64_t flip) const;
+  int NextSet(const uint64_t* row, int c) const { return NextTile(row, c, 0); }
+  int NextClear(const uint64_t* row, int c) const { return NextTile(row, c, ~uint64_t{0}); }
   Rect TileRect(int c0, int c1, int r0, int r1) const {
     const int x = c0 * kTile, y = r0 * kTile;
     return {x, y, (c1 + 1) * kTile < width_ ? (c1 + 1) * kTile - x : width_ - x,
@@ -71,21 +72,9 @@ class DamageGrid {
   };
 };
 
-inline int DamageGrid::NextSet(const uint64_t* row, int c) const {
+inline int DamageGrid::NextTile(const uint64_t* row, int c, uint64_t flip) const {
   for (int wd = c >> 6; wd < words_; ++wd) {
-    uint64_t bits = row[wd];
-    if (wd == c >> 6) bits &= ~uint64_t{0} << (c & 63);
-    if (bits) {
-      const int at = wd * 64 + __builtin_ctzll(bits);
-      return at < cols_ ? at : cols_;
-    }
-  }
-  return cols_;
-}
-
-inline int DamageGrid::NextClear(const uint64_t* row, int c) const {
-  for (int wd = c >> 6; wd < words_; ++wd) {
-    uint64_t bits = ~row[wd];
+    uint64_t bits = row[wd] ^ flip;
     if (wd == c >> 6) bits &= ~uint64_t{0} << (c & 63);
     if (bits) {
       const int at = wd * 64 + __builtin_ctzll(bits);
