@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "chapter_run.h"
 #include "chapters.h"
 #include "dev_setup.h"
 #include "field/world_map.h"
 #include "flight.h"
-#include "platform/msgbox.h"
 #include "floor_walk.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
@@ -172,13 +172,12 @@ using StoryChapter = story::StoryChapterTest;
 // tablets' full power, landed below Far East Town.
 TEST_F(StoryChapter, DISABLED_FaceWoods) {
   struct Seen {
-    bool played = false, onWorldMap = false, flag6 = false, flag7 = false, magmaOpen = false;
+    bool onWorldMap = false, flag6 = false, flag7 = false, magmaOpen = false;
     std::vector<int> missing;
-    int worldPos = -1, statue = 0, power = 0, level = 0, battles = 0;
-    double virtualMs = 0;
+    int worldPos = -1, statue = 0, power = 0;
   } seen;
-  StoryPlayer story([&](StoryPlayer& p) {
-    p.NewGame();
+  story::ChapterTimes times;
+  auto prepare = [] {
     story::PrepareStory(game::StoryFlag::HolyVesselFound, 23);
     story::PrepareItems();
     game::G.ItemCount[game::Item::HolyStatue] = 0;  // the lizard's to give
@@ -186,13 +185,8 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
     story::RaiseHero(12);
     game::G.MagicLearned[game::Spell::Sonic] = game::kFlagSet;
     game::G.WorldPos = 4426;  // the First Town's cell, where chapter 3 ends
-    p.Wait(100);
-    const double start = p.Now();
-    const int battles = game::G.BattleCount;
-    story::PlayFaceWoods(p);
-    seen.virtualMs = p.Now() - start;
-    seen.battles = game::G.BattleCount - battles;
-    seen.played = true;
+  };
+  auto look = [&](StoryPlayer& p) {
     seen.onWorldMap = p.Active("MainF");
     seen.worldPos = game::G.WorldPos;
     seen.flag6 = StoryPlayer::Flag(game::StoryFlag::HolyStatueFound);
@@ -200,17 +194,14 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
     seen.magmaOpen = game::G.WorldMap[25716] == '7';
     seen.statue = game::G.ItemCount[game::Item::HolyStatue];
     seen.power = game::G.QuizPower;
-    seen.level = StoryPlayer::Level();
     for (int t = 24; t <= 29; ++t)
       if (!StoryPlayer::Taken(t)) seen.missing.push_back(t);
-    p.Close();  // the run ends here: the close box and Yes to the quit question
-    p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the quit question");
-    p.FinalKey(plat::key::Enter, 5000);
-  });
+  };
+  StoryPlayer story(story::PreparedChapter(prepare, story::PlayFaceWoods, look, times));
   const auto wall = std::chrono::steady_clock::now();
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-  ASSERT_TRUE(seen.played) << story.Failure() << "\n" << story.LogText();
+  ASSERT_TRUE(times.played) << story.Failure() << "\n" << story.LogText();
   EXPECT_TRUE(seen.onWorldMap);
   EXPECT_EQ(seen.worldPos, story::kLandingCell);
   EXPECT_TRUE(seen.flag6);
@@ -219,8 +210,8 @@ TEST_F(StoryChapter, DISABLED_FaceWoods) {
   EXPECT_EQ(seen.statue, 1);
   EXPECT_EQ(seen.power, story::kFullQuizPower);
   EXPECT_TRUE(seen.missing.empty()) << "treasures not taken: " << ::testing::PrintToString(seen.missing);
-  std::printf("chapter 4: %.0f s virtual, %.1f s wall, %d random battles, level %d\n%s", seen.virtualMs / 1000,
-              wallMs / 1000, seen.battles, seen.level, story.LogText().c_str());
+  std::printf("chapter 4: %.0f s virtual, %.1f s wall, %d random battles, level %d\n%s", times.virtualMs / 1000,
+              wallMs / 1000, times.battles, times.level, story.LogText().c_str());
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "chapters.h"
 #include "dev_setup.h"
 #include "field/mati_f.h"
+#include "chapter_run.h"
 #include "floor_walk.h"
-#include "platform/msgbox.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/ids.h"
@@ -196,43 +196,34 @@ using StoryChapter = story::StoryChapterTest;
 // well, on the world map at the First Town.
 TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
   struct Seen {
-    bool played = false, onWorldMap = false, flag5 = false, flag6 = false, book = false;
+    bool onWorldMap = false, flag5 = false, flag6 = false, book = false;
     std::vector<int> missing;
-    int worldPos = -1, vessel = 0, level = 0, battles = 0;
-    double virtualMs = 0;
+    int worldPos = -1, vessel = 0;
   } seen;
-  StoryPlayer story([&](StoryPlayer& p) {
-    p.NewGame();
+  story::ChapterTimes times;
+  auto prepare = [] {
     story::PrepareStory(game::StoryFlag::CrystalFreed, 16);
     game::G.TreasureTaken[game::Treasure::SecretSpot] = 0;  // this chapter's finds
     story::PrepareItems();
     for (int item : {game::Item::SecretBook, game::Item::HolyVessel, game::Item::HolyStatue}) game::G.ItemCount[item] = 0;
     story::RaiseHero(12);
     game::G.WorldPos = 23645;  // the desert town's cell, where the crystal leaves the hero
-    p.Wait(100);
-    const double start = p.Now();
-    const int battles = game::G.BattleCount;
-    story::PlayWellAndSecretBook(p);
-    seen.virtualMs = p.Now() - start;
-    seen.battles = game::G.BattleCount - battles;
-    seen.played = true;
+  };
+  auto look = [&](StoryPlayer& p) {
     seen.onWorldMap = p.Active("MainF");
     seen.worldPos = game::G.WorldPos;
     seen.flag5 = StoryPlayer::Flag(game::StoryFlag::HolyVesselFound);
     seen.flag6 = StoryPlayer::Flag(game::StoryFlag::HolyStatueFound);
     seen.book = StoryPlayer::Taken(game::Treasure::SecretSpot) && game::IsSet(game::G.MagicLearned[game::Spell::Sonic]);
     seen.vessel = game::G.ItemCount[game::Item::HolyVessel];
-    seen.level = StoryPlayer::Level();
     for (int t : {6, 17, 18, 19, 20, 21, 22, 23})
       if (!StoryPlayer::Taken(t)) seen.missing.push_back(t);
-    p.Close();  // the run ends here: the close box and Yes to the quit question
-    p.Until([] { return plat::OpenMsgBox() != nullptr; }, 5000, "the quit question");
-    p.FinalKey(plat::key::Enter, 5000);
-  });
+  };
+  StoryPlayer story(story::PreparedChapter(prepare, story::PlayWellAndSecretBook, look, times));
   const auto wall = std::chrono::steady_clock::now();
   EXPECT_EQ(RunStory(story, 36000), 0) << message_ << "\n" << story.LogText();
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-  ASSERT_TRUE(seen.played) << story.Failure() << "\n" << story.LogText();
+  ASSERT_TRUE(times.played) << story.Failure() << "\n" << story.LogText();
   EXPECT_TRUE(seen.onWorldMap);
   EXPECT_EQ(seen.worldPos, 4426);
   EXPECT_TRUE(seen.flag5);
@@ -240,8 +231,8 @@ TEST_F(StoryChapter, DISABLED_WellAndSecretBook) {
   EXPECT_TRUE(seen.book);
   EXPECT_EQ(seen.vessel, 1);
   EXPECT_TRUE(seen.missing.empty()) << "treasures not taken: " << ::testing::PrintToString(seen.missing);
-  std::printf("chapter 3: %.0f s virtual, %.1f s wall, %d random battles, level %d\n%s", seen.virtualMs / 1000,
-              wallMs / 1000, seen.battles, seen.level, story.LogText().c_str());
+  std::printf("chapter 3: %.0f s virtual, %.1f s wall, %d random battles, level %d\n%s", times.virtualMs / 1000,
+              wallMs / 1000, times.battles, times.level, story.LogText().c_str());
 }
 
 }  // namespace
