@@ -52,6 +52,7 @@
 //   Title                  title picture, 523 x 313
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -62,10 +63,16 @@ namespace assets {
 // The named picture; an empty image (width and height 0) for an unknown name.
 const plat::Image& Picture(std::string_view name);
 
-// The same, fetched (and decoded) only when called: for a picture box's
-// design picture, which its window asks for when it loads.
+// The same picture, to share (as a surface's picture). Kept: it stays
+// decoded for the whole run, like Picture's; WhileShared: it is dropped once
+// no one holds it (for the big pictures of which one is shown at a time).
+enum class Keep { Always, WhileShared };
+std::shared_ptr<const plat::Image> SharedPicture(std::string_view name, Keep keep = Keep::Always);
+
+// The shared picture, fetched (and decoded) only when called: for a picture
+// box's design picture, which its window asks for when it loads.
 inline auto PictureWhenLoaded(const char* name) {
-  return [name]() -> const plat::Image& { return Picture(name); };
+  return [name] { return SharedPicture(name); };
 }
 
 // Every stored picture name (aliases left out), for tools and tests.

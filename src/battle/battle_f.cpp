@@ -269,7 +269,8 @@ void SetInfoMessage(const std::string& text) {
 }
 
 void SetBattleBackground(int number) {
-  const plat::Image& picture = assets::Picture("BtHikei" + std::to_string(number));
+  // One picture for both, decoded again when it comes back after another.
+  auto picture = assets::SharedPicture("BtHikei" + std::to_string(number), assets::Keep::WhileShared);
   BattleFWindow& w = BattleF();
   w.Main.surface.SetPicture(picture);
   w.Hikei.surface.SetPicture(picture);

@@ -75,7 +75,7 @@ void TitleWindow::Reset() {
 
 void TitleWindow::OnLoad() {
   CentreOnScreen();
-  Picture2.surface.SetPicture(Picture1.surface.Picture());
+  Picture2.surface.SetPicture(Picture1.surface.SharedPicture());
   PlayMusic(G.MusicOpening, 1);
   Show();
 }

@@ -228,8 +228,8 @@ void PictureBox::ResetToDesign() {
   surface = Surface(width, height, designBack);
   surface.SetAutoRedraw(designAutoRedraw);
   if (designPicture) {
-    const Image& picture = designPicture();
-    if (!picture.Empty()) surface.SetPicture(picture);
+    std::shared_ptr<const Image> picture = designPicture();
+    if (picture && !picture->Empty()) surface.SetPicture(std::move(picture));
   }
 }
 

@@ -128,9 +128,9 @@ class PictureBox : public Control {
   PictureBox(Form& owner, std::string name, int left, int top, int width, int height, Color back = Rgb(255, 255, 255));
   Surface surface;
   // The picture it has by design, asked for when its window loads (so a
-  // picture is decoded only once a window that shows it is used); the image
-  // must outlive the box.
-  std::function<const Image&()> designPicture;
+  // picture is decoded only once a window that shows it is used), and shared
+  // with the surface rather than copied.
+  std::function<std::shared_ptr<const Image>()> designPicture;
   bool designAutoRedraw = false;
   Color designBack;
   void ResetToDesign() override;

@@ -76,9 +76,9 @@ void Surface::ClsWhere(const DamageGrid& where) {
       Color* d = img.pixels.data() + static_cast<size_t>(y) * width_;
       int x = r.x;
       const int end = r.x + r.w;
-      if (y < picture_.height && x < picture_.width) {
-        const int n = std::min(end, picture_.width) - x;
-        std::memcpy(d + x, picture_.pixels.data() + static_cast<size_t>(y) * picture_.width + x, sizeof(Color) * n);
+      if (y < Picture().height && x < Picture().width) {
+        const int n = std::min(end, Picture().width) - x;
+        std::memcpy(d + x, Picture().pixels.data() + static_cast<size_t>(y) * Picture().width + x, sizeof(Color) * n);
         x += n;
       }
       std::fill(d + x, d + end, back_);
@@ -128,7 +128,7 @@ Surface::Surface(int width, int height, Color back)
 
 void Surface::MakeImages() const {
   hasImages_ = true;
-  Compose(persistent_, width_, height_, back_, picture_);
+  Compose(persistent_, width_, height_, back_, Picture());
   if (!autoRedraw_) screen_ = persistent_;
 }
 
@@ -140,7 +140,7 @@ void Surface::ReleaseImages() {
 
 void Surface::Resize(int width, int height) {
   // A picture that reaches past the old size stays cut at it.
-  if (!hasImages_ && (picture_.width > width_ || picture_.height > height_)) MakeImages();
+  if (!hasImages_ && (Picture().width > width_ || Picture().height > height_)) MakeImages();
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   if (hasImages_) {
@@ -159,7 +159,11 @@ void Surface::SetBackColor(Color c) {
 }
 
 void Surface::SetPicture(const Image& picture) {
-  picture_ = picture;
+  SetPicture(picture.Empty() ? nullptr : std::make_shared<const Image>(picture));
+}
+
+void Surface::SetPicture(std::shared_ptr<const Image> picture) {
+  picture_ = std::move(picture);
   if (hasImages_) MakeImages();
   Touch();
 }
@@ -167,8 +171,8 @@ void Surface::SetPicture(const Image& picture) {
 void Surface::ClearPicture() { SetPicture(Image()); }
 
 void Surface::SnapshotToPicture() {
-  if (hasImages_) picture_ = persistent_;
-  else Compose(picture_, width_, height_, back_, Image(picture_));
+  if (!hasImages_) MakeImages();
+  picture_ = std::make_shared<const Image>(persistent_);
   Touch();
 }
 
@@ -185,7 +189,7 @@ void Surface::Cls() {
   if (!hasImages_) {
     // Already the back colour with the picture.
   } else if (autoRedraw_) {
-    Compose(persistent_, width_, height_, back_, picture_);
+    Compose(persistent_, width_, height_, back_, Picture());
   } else {
     screen_ = persistent_;
   }

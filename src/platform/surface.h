@@ -14,6 +14,7 @@
 // even.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/damage.h"
@@ -52,7 +53,13 @@ class Surface {
   void SetBackColor(Color c);             // clears everything to c (the picture stays)
   void SetPicture(const Image& picture);  // persistent := back + picture; screen := persistent
   void ClearPicture();
-  const Image& Picture() const { return picture_; }
+  // The same picture, shared with whoever else holds it (it is never changed).
+  void SetPicture(std::shared_ptr<const Image> picture);
+  const Image& Picture() const {
+    static const Image kNone;
+    return picture_ ? *picture_ : kNone;
+  }
+  const std::shared_ptr<const Image>& SharedPicture() const { return picture_; }
   void SnapshotToPicture();               // picture := copy of the persistent image
   bool AutoRedraw() const { return autoRedraw_; }
   void SetAutoRedraw(bool on);
@@ -146,7 +153,7 @@ class Surface {
  private:
   int width_ = 0, height_ = 0;
   Color back_ = Rgb(255, 255, 255);
-  Image picture_;
+  std::shared_ptr<const Image> picture_;
   mutable Image persistent_;
   mutable Image screen_;
   mutable bool hasImages_ = false;  // persistent_ (and screen_, backing off) are made

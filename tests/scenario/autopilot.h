@@ -17,8 +17,10 @@
 // (refilling the magic points with an item when a spell is in reach),
 // casts a spell over a crowd when it does the work of several shots, finishes
 // the dying water spirit with the blue sword, and flees an ordinary battle
-// only when nothing can heal it any more. Each call makes one decision; a use
-// that takes several inputs is a small state machine across calls.
+// that two of its hardest blows would end, or when it is hurt and no heal
+// spell is left (the items are kept for the bosses until one more blow could
+// end him). Each call makes one decision; a use that takes several inputs is
+// a small state machine across calls.
 #pragma once
 
 #include <algorithm>

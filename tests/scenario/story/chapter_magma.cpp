@@ -54,6 +54,12 @@ struct Chest {
 constexpr Chest kChests[] = {{30, 0, 6540}, {31, 1, 6431}, {32, 0, 5688}, {33, 0, 5331}, {34, 1, 5450},
                              {35, 0, 4764}, {36, 1, 3674}, {37, 0, 1828}, {38, 0, 1845}};
 
+// The levels at which the battle autopilot wins the cursed diamond and the
+// final battle from every start it was tried with, and two more for the hit
+// points the random battles on the way cost.
+constexpr int kDiamondLevel = 14 + 2;
+constexpr int kFinalBattleLevel = 16 + 2;
+
 // Desert town and palace ground floor.
 constexpr int kPalaceDoor = 471;
 constexpr int kBelowKing = game::TownCell::King + 40;
@@ -133,7 +139,8 @@ void TakeTheChests(StoryPlayer& p) {
     p.Answer('1');
     p.PagesUntilClosed();
     if (!StoryPlayer::Taken(next->treasure)) p.Fail("chest " + std::to_string(next->treasure) + " not taken");
-    p.Log("took treasure " + std::to_string(next->treasure));
+    p.Log("took treasure " + std::to_string(next->treasure) + ", HP " + Stats().Text(Stat::Hp) + "/" +
+          Stats().Text(Stat::HpM) + ", " + std::to_string(p.Battles()) + " battles so far");
   }
   for (const Chest& c : kChests)
     if (!StoryPlayer::Taken(c.treasure)) p.Fail("treasure " + std::to_string(c.treasure) + " cannot be reached");
@@ -142,6 +149,7 @@ void TakeTheChests(StoryPlayer& p) {
 // The magma: in by its mouth, the chests, the cursed diamond faced from
 // below in layer 7, its battle and pages; the script leaves to the world map.
 void PlayMagma(StoryPlayer& p) {
+  p.GrindTo(kDiamondLevel);
   FlyTo(p, kMagmaLanding);
   p.WalkWorld(game::kMagmaCell);
   p.Until([&] { return p.Active("DangF"); }, 5000, "the magma cave");
@@ -161,6 +169,7 @@ void PlayMagma(StoryPlayer& p) {
 // pages and the afterword; the last Enter ends the program.
 void PlayTheKing(StoryPlayer& p, const std::function<void()>& beforeTheLastKey) {
   p.WalkWorld(kMagmaLanding);  // off the cave's mouth: any key there would enter it again
+  p.GrindTo(kFinalBattleLevel);
   FlyTo(p, kDesertLanding);
   p.WalkWorld(game::kDesertTownCell);
   p.Until([&] { return p.Active("MatiF") && G.TownNo == game::Town::DesertTown; }, 5000, "the desert town");
@@ -207,14 +216,14 @@ namespace {
 using StoryChapter = StoryChapterTest;
 
 // From a new game with the state chapter 5 leaves written by hand: flags 0
-// to 7, treasures 0 to 29, the cave entrances open, a level-24 hero flown
+// to 7, treasures 0 to 29, the cave entrances open, a level-17 hero flown
 // to the grass beside Far East Town.
 TEST_F(StoryChapter, DISABLED_MagmaAndEnding) {
   StoryPlayer story([&](StoryPlayer& p) {
     p.NewGame();
     PrepareStory(game::StoryFlag::ElderSatisfied, 29);
     PrepareItems();
-    RaiseHero(24);
+    RaiseHero(17);
     FlyTo(p, game::kFarEastTownCell - 1);  // where chapter 5 leaves the hero
     // The chapter ends with the program: its time is logged on its last page.
     PlayMagmaAndEnding(p);

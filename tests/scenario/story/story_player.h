@@ -481,8 +481,11 @@ class StoryPlayer {
     auto pickPlace = [&] {
       home = game::G.WorldPos;
       other = -1;
+      const std::string& map = game::G.WorldMap;
       for (int d : {1, -1, 200, -200}) {
-        if (Routes("mainmap").Route(home, home + d, game::G.WorldMap).size() == 1) {
+        // Never a town or cave beside the hero: a step onto it would enter it.
+        const char tile = home + d >= 0 && home + d < static_cast<int>(map.size()) ? map[home + d] : '1';
+        if (tile != '6' && tile != '7' && tile != '8' && Routes("mainmap").Route(home, home + d, map).size() == 1) {
           other = home + d;
           break;
         }
