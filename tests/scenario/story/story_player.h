@@ -119,12 +119,7 @@ class StoryPlayer {
     }
   }
   void Key(int key) {
-    plat::InputEvent e;
-    e.kind = plat::InputKind::KeyDown;
-    e.key = key;
-    backend_->Inject(e);
-    e.kind = plat::InputKind::KeyUp;
-    backend_->Inject(e);
+    scenario::pilot_detail::Press(*backend_, key);
     Wait(1);
   }
   // A letter or digit key, as the driver's "key x" line sends it (a capital
@@ -161,11 +156,7 @@ class StoryPlayer {
   void DblClick(const std::string& form, const std::string& control = "", int x = -1, int y = -1) {
     Mouse(form, control, x, y, 2);
   }
-  static plat::Form* FormNamed(const std::string& name) {
-    for (plat::Form* f : plat::AllForms())
-      if (f->Name() == name) return f;
-    return nullptr;
-  }
+  static plat::Form* FormNamed(const std::string& name) { return scenario::pilot_detail::FormNamed(name.c_str()); }
   bool Active(const std::string& form) const {
     const plat::Form* f = FormNamed(form);
     return f && f->Visible() && f->Active();
