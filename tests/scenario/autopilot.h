@@ -17,9 +17,10 @@
 // (refilling the magic points with an item when a spell is in reach),
 // casts a spell over a crowd when it does the work of several shots, finishes
 // the dying water spirit with the blue sword, and flees an ordinary battle
-// that two of its hardest blows would end, or when it is hurt and no heal
-// spell is left (the items are kept for the bosses until one more blow could
-// end him). Each call makes one decision; a use that takes several inputs is
+// whose hardest blow could end him even unhurt, or when one more blow
+// could and no heal spell is left (the items are kept for the bosses until
+// then). Kept too near, he runs toward the most open room in reach rather
+// than along the wall the crowd pushes him to. Each call makes one decision; a use that takes several inputs is
 // a small state machine across calls.
 #pragma once
 
@@ -220,6 +221,39 @@ inline bool Safe(int dx, int dy) {
         game::HeroBoxOverlaps(x, y, G.DropX[k], G.DropY[k], game::kSpriteSize, game::kSpriteSize))
       return false;
   return Clearance(x, y) >= kKeepAway || Clearance(x, y) > Clearance(G.HeroX, G.HeroY);
+}
+
+// How open a place is: its room from the enemies, and a little for its
+// distance from the field's edges (an edge or corner leaves no way out).
+inline int Openness(int x, int y) {
+  const int edge = std::min({x, y, game::kFieldW - game::kSpriteSize - x, game::kFieldH - game::kSpriteSize - y});
+  return std::min(Clearance(x, y), 160) + std::min(edge, 80) / 2;
+}
+
+// The first step of the best run of up to eight steps in one direction:
+// the run may not pass through contact (both axes within 30) after its
+// first step, and it ends where it is most open. The enemies are taken as
+// standing still: the hero is far quicker than they are.
+struct Escape {
+  const Move* move = nullptr;
+  bool longStep = false;
+};
+inline Escape BestEscape() {
+  Escape best;
+  int most = Openness(G.HeroX, G.HeroY);
+  for (const Move& m : kMoves)
+    for (const int stride : {2, 1}) {
+      if (!OnField(stride * m.dx, stride * m.dy)) continue;
+      for (int k = 1; k <= 8; ++k) {
+        const int dx = k * stride * m.dx, dy = k * stride * m.dy;
+        if (!OnField(dx, dy)) break;
+        const int x = G.HeroX + dx, y = G.HeroY + dy;
+        if (k > 1 && Clearance(x, y) < 30) break;
+        const int open = Openness(x, y) - k;  // a shorter run for the same room
+        if (open > most) most = open, best = {&m, stride == 2};
+      }
+    }
+  return best;
 }
 
 // --- the desktop: clicks and mouse moves a player makes -------------------
@@ -606,15 +640,17 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
   // still get away: a heal spell, else the flight (one try in two fails and
   // locks the keys for three seconds), and an item only when one more blow
   // could end it.
-  // A random battle whose two hardest blows would take all his hit points
-  // is no place to stay.
-  if (!boss && 2 * threat >= hpM) {
+  // A random battle whose hardest blow would take all his hit points is no
+  // place to stay. Anything less is fought out: every flight counts as a
+  // battle, and the enemies grow stronger with the battles counted, not
+  // with the hero, so a hero who flees falls behind them.
+  if (!boss && threat >= hpM) {
     ++used_.flights;
     Press(b, 'D');
     return true;
   }
   const bool low = hp <= std::max<long>(2 * threat + 1, hpM * 45 / 100);
-  const bool lowHere = boss ? low : hp <= std::max<long>(3 * threat + 1, hpM * 45 / 100);
+  const bool lowHere = boss ? low : hp <= std::max<long>(threat + threat / 5 + 1, hpM * 45 / 100);
   if (lowHere && hp < hpM) {
     const bool last = hp <= 2 * threat + 1;
     const Heal heal = ChooseHeal(hpM - hp, 0, !boss && !last);
@@ -707,20 +743,14 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
     return;
   }
   const int room = Clearance(G.HeroX, G.HeroY);
-  // Too near: the step that gains the most room (a long one when it can).
+  // Too near: a run toward the most open room in reach (a long step when it
+  // can), not merely the step that gains the most now, which corners him
+  // against an edge with the crowd in front.
   if (room < kKeepAway) {
-    const Move* best = nullptr;
-    int most = room;
-    bool longStep = false;
-    for (const Move& m : kMoves) {
-      if (OnField(2 * m.dx, 2 * m.dy) && OnField(m.dx, m.dy) && Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy) > most)
-        most = Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy), best = &m, longStep = true;
-      if (OnField(m.dx, m.dy) && Clearance(G.HeroX + m.dx, G.HeroY + m.dy) > most)
-        most = Clearance(G.HeroX + m.dx, G.HeroY + m.dy), best = &m, longStep = false;
-    }
-    if (best) {
-      if (longStep) PressShifted(b, best->key);
-      else Press(b, best->key);
+    const Escape way = BestEscape();
+    if (way.move) {
+      if (way.longStep) PressShifted(b, way.move->key);
+      else Press(b, way.move->key);
       return;
     }
   }

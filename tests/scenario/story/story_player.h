@@ -440,6 +440,11 @@ class StoryPlayer {
     const double start = now_;
     ++battles_;
     const int bossBefore = IsSet(game::G.BossBattle);
+    const long hpBefore = game::Stats().Value(game::Stat::Hp);
+    const long scBefore = game::Stats().Value(game::Stat::Sc);
+    const scenario::BattlePilot::Tally usedBefore = fighter_.Used();
+    std::string kinds;
+    for (int i = 0; i < game::G.EnemyCount && i < 10; ++i) kinds += (i ? "," : "") + std::to_string(game::G.EnemyKind[i]);
     while (BattleUp()) {
       if (game::G.GameOver == game::kTrue) Fail("game over in battle " + std::to_string(battles_));
       if (now_ - start > 1800000) Fail("a battle lasted over 30 minutes");
@@ -449,10 +454,27 @@ class StoryPlayer {
         continue;
       }
       fighter_.Play(*backend_, now_);
+      // PARVELIN_STORY_PNG=PREFIX with PARVELIN_STORY_PNG_BATTLE=N: pictures
+      // of battle N every half second, PREFIX_TTTT.png (T in tenths).
+      const char* png = std::getenv("PARVELIN_STORY_PNG");
+      const char* pngBattle = std::getenv("PARVELIN_STORY_PNG_BATTLE");
+      if (png && pngBattle && std::atoi(pngBattle) == battles_ &&
+          static_cast<long>(now_ - start) % 500 < static_cast<long>(scenario::BattlePilot::kStepMs)) {
+        char name[512];
+        std::snprintf(name, sizeof name, "%s_%04ld.png", png, static_cast<long>((now_ - start) / 100));
+        plat::SaveDesktopPng(name);
+      }
       Wait(scenario::BattlePilot::kStepMs);
     }
-    if (bossBefore) Log("boss battle won in " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, level " +
-                        std::to_string(Level()));
+    const scenario::BattlePilot::Tally& used = fighter_.Used();
+    const std::string seconds = std::to_string(static_cast<int>((now_ - start) / 1000));
+    if (bossBefore) Log("boss battle won in " + seconds + " s, level " + std::to_string(Level()));
+    else
+      Log("battle " + std::to_string(battles_) + ": enemies " + kinds + ", " + seconds + " s, HP " +
+          std::to_string(hpBefore) + " -> " + std::to_string(game::Stats().Value(game::Stat::Hp)) + ", exp +" +
+          std::to_string(game::Stats().Value(game::Stat::Sc) - scBefore) + ", flights " +
+          std::to_string(used.flights - usedBefore.flights) + ", heals " + std::to_string(used.heals - usedBefore.heals) +
+          ", level " + std::to_string(Level()));
     Wait(50);
   }
   int Battles() const { return battles_; }
