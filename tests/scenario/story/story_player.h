@@ -446,8 +446,20 @@ class StoryPlayer {
     std::string kinds;
     for (int i = 0; i < game::G.EnemyCount && i < 10; ++i) kinds += (i ? "," : "") + std::to_string(game::G.EnemyKind[i]);
     while (BattleUp()) {
-      if (game::G.GameOver == game::kTrue) Fail("game over in battle " + std::to_string(battles_));
-      if (now_ - start > 1800000) Fail("a battle lasted over 30 minutes");
+      if (game::G.GameOver == game::kTrue)
+        Fail("game over in battle " + std::to_string(battles_) + " (enemies " + kinds + ", HP at the start " +
+             std::to_string(hpBefore) + ", " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, used " +
+             std::to_string(fighter_.Used().heals - usedBefore.heals) + " heals, " +
+             std::to_string(fighter_.Used().flights - usedBefore.flights) + " flights)");
+      if (now_ - start > 1800000) {
+        std::string alive;
+        for (int i = 0; i < game::G.EnemyCount && i < 10; ++i)
+          if (IsSet(game::G.EnemyAlive[i]))
+            alive += " [kind " + std::to_string(game::G.EnemyKind[i]) + " at " + std::to_string(game::G.EnemyX[i]) +
+                     "," + std::to_string(game::G.EnemyY[i]) + " hp " + std::to_string(game::G.EnemyHp[i]) + "]";
+        Fail("a battle lasted over 30 minutes; hero at " + std::to_string(game::G.HeroX) + "," +
+             std::to_string(game::G.HeroY) + ", enemies left:" + alive);
+      }
       if (plat::OpenMsgBox()) {
         Key(plat::key::Enter);
         Wait(50);
