@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -89,10 +91,8 @@ class StoryPlayer {
     backend_ = &backend;
     now_ = nowMs;
     if (!thread_.joinable()) thread_ = std::thread([this] { Body(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    storyTurn_ = true;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return !storyTurn_; });
+    HandOver(true);
+    AwaitTurn(false);
     if (finished_ && !failure_.empty()) throw plat::TestTimeout{"story: " + failure_};
     return finished_ ? nowMs + 3.6e6 : std::max(nowMs + 1, resumeAt_);
   }
@@ -566,10 +566,7 @@ class StoryPlayer {
   struct Abandoned {};
 
   void Body() {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [this] { return storyTurn_; });
-    }
+    AwaitTurn(true);
     try {
       if (!abandon_) play_(*this);
     } catch (const StoryFailure& f) {
@@ -578,19 +575,36 @@ class StoryPlayer {
     } catch (const std::exception& e) {
       failure_ = std::string("exception: ") + e.what();
     }
-    std::unique_lock<std::mutex> lock(mutex_);
     finished_ = true;
-    storyTurn_ = false;
-    cv_.notify_all();
+    HandOver(false);
   }
   // Hands control back to the game until the clock reaches `at`.
   void Yield(double at) {
-    std::unique_lock<std::mutex> lock(mutex_);
     resumeAt_ = at;
-    storyTurn_ = false;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return storyTurn_; });
+    HandOver(false);
+    AwaitTurn(true);
     if (abandon_) throw Abandoned{};
+  }
+  // The turn passes to the story (true) or the game (false). Everything the
+  // passing side wrote is visible to the other once it sees the turn.
+  void HandOver(bool story) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      storyTurn_.store(story);
+    }
+    cv_.notify_all();
+  }
+  // Waits for the turn: most turns of the other side are a few microseconds
+  // of work, so it watches the flag for a moment before it sleeps on the
+  // condition (a sleep and a wake-up cost far more than such a turn).
+  void AwaitTurn(bool story) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int i = 1;; ++i) {
+      if (storyTurn_.load(std::memory_order_acquire) == story) return;
+      if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait(lock, [&] { return storyTurn_.load() == story; });
   }
   std::string Where() const {
     const game::GameState& g = game::G;
@@ -630,7 +644,8 @@ class StoryPlayer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
-  bool storyTurn_ = false, abandon_ = false, finished_ = false, awaitingEnd_ = false;
+  std::atomic<bool> storyTurn_{false};
+  bool abandon_ = false, finished_ = false, awaitingEnd_ = false;
   double resumeAt_ = 0, now_ = 0;
   plat::HeadlessBackend* backend_ = nullptr;
   std::string failure_;
