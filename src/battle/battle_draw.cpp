@@ -244,12 +244,19 @@ void BattleFWindow::CopyFrameToMain() {
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
     if (panelByParts_ && !panelKept_.Empty()) {
-      // Main keeps the panel where it shows it already: Hikei holds only
-      // the background there, so the frame goes over by copy, without
-      // those tiles.
+      // Main keeps the panel where it shows it already, and Hikei holds
+      // only the background there. Either the frame goes over by copy,
+      // without those tiles, or by exchange with those tiles copied back:
+      // whichever moves fewer tiles.
       where.Subtract(panelKept_);
-      m.CopyFromWhere(h, where);
-      h.ClsWhere(lastFrame_);
+      const int byCopy = where.Count() + lastFrame_.Count();
+      const int byExchange = panelKept_.Count() + stale.Count();
+      if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where, panelKept_)) {
+        h.ClsWhere(stale);
+      } else {
+        m.CopyFromWhere(h, where);
+        h.ClsWhere(lastFrame_);
+      }
       lastFrame_.Join(panelKept_);
     } else if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
       h.ClsWhere(stale);

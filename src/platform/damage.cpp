@@ -92,9 +92,27 @@ void DamageGrid::Clear() {
   any_ = all_ = false;
 }
 
-bool DamageGrid::TileSet(int col, int row) const {
-  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
-  return (bits_[static_cast<size_t>(row) * words_ + (col >> 6)] >> (col & 63)) & 1;
+bool DamageGrid::AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width_);
+  y1 = std::min<int64_t>(y1, height_);
+  if (x0 >= x1 || y0 >= y1 || !any_) return false;
+  if (all_) return true;
+  const int c0 = static_cast<int>(x0 / kTile), c1 = static_cast<int>((x1 - 1) / kTile);
+  const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
+  for (int r = r0; r <= r1; ++r) {
+    const uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
+    if (NextSet(row, c0) <= c1) return true;
+  }
+  return false;
+}
+
+int DamageGrid::Count() const {
+  if (!any_) return 0;
+  int n = 0;
+  for (uint64_t w : bits_) n += __builtin_popcountll(w);
+  return n;
 }
 
 std::vector<Rect> DamageGrid::Rects() const {

@@ -44,7 +44,14 @@ class DamageGrid {
   void Clear();
   bool Empty() const { return !any_; }
   bool All() const { return all_; }
-  bool TileSet(int col, int row) const;
+  bool TileSet(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
+    return (bits_[static_cast<std::size_t>(row) * words_ + (col >> 6)] >> (col & 63)) & 1;
+  }
+  // Whether a tile that holds any of the pixels [x0, x1) x [y0, y1) is set.
+  bool AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
+  // How many tiles are set.
+  int Count() const;
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
 

@@ -99,6 +99,22 @@ void Surface::ClsWhere(const DamageGrid& where) {
   Touch(where);
 }
 
+namespace {
+
+// to := from in the tiles of where (images and grid of one size), as whole
+// runs: comparing first costs as much as copying.
+void CopyTiles(Image& to, const Image& from, const DamageGrid& where) {
+  const int w = to.width;
+  where.ForEachRun([&](const Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * w + r.x;
+      std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
+    }
+  });
+}
+
+}  // namespace
+
 void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
   const Image& from = src.Target();
   Image& to = Target();
@@ -108,14 +124,7 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
     return;
   }
   if (where.Empty()) return;
-  // Copied as whole runs: comparing first costs as much as copying.
-  const int w = to.width;
-  where.ForEachRun([&](const Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * w + r.x;
-      std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
-    }
-  });
+  CopyTiles(to, from, where);
   Touch(where);
 }
 
@@ -125,6 +134,15 @@ bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where) {
   a.pixels.swap(b.pixels);
   Touch(where);
   other.Touch(where);
+  return true;
+}
+
+bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where, const DamageGrid& keep) {
+  if (keep.Width() != width_ || keep.Height() != height_) return false;
+  if (!ExchangeTargets(other, where)) return false;
+  if (keep.Empty()) return true;
+  CopyTiles(Target(), other.Target(), keep);
+  other.Touch(keep);
   return true;
 }
 

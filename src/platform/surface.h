@@ -109,6 +109,10 @@ class Surface {
   // there and only there is marked; it costs no copy. (Comparing the tiles
   // to mark fewer costs as much as the presenting it saves.)
   bool ExchangeTargets(Surface& other, const DamageGrid& where);
+  // The same, except in the tiles `keep` (not in `where`), where this
+  // surface keeps its own pixels and other gets a copy of them: this is
+  // marked in `where`, other in `where` and `keep`.
+  bool ExchangeTargets(Surface& other, const DamageGrid& where, const DamageGrid& keep);
 
   // --- attributes (they stay until changed) ---
   MixMode drawMode = MixMode::Copy;

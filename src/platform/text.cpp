@@ -100,12 +100,20 @@ const OpenFont* FontFor(const FontSpec& want) {
     if (TTF_Init() != 0) return nullptr;
     ready = true;
   }
+  // Most calls ask for the font of the call before (a panel prints its
+  // lines in one font): that one is kept at hand.
+  static auto& lastWanted = *new FontSpec;
+  static const OpenFont* last = nullptr;
+  if (last != nullptr && want == lastWanted) return last;
   const int px = PixelSize(want.points);
   const int style = (want.bold ? TTF_STYLE_BOLD : 0) | (want.italic ? TTF_STYLE_ITALIC : 0);
   // Face name, then size and style: the lookup on every call copies nothing.
   static auto& byFace = *new std::unordered_map<std::string, std::map<std::pair<int, int>, const OpenFont*>>;
   auto& sizes = byFace[want.name];
-  if (auto it = sizes.find({px, style}); it != sizes.end()) return it->second;
+  if (auto it = sizes.find({px, style}); it != sizes.end()) {
+    lastWanted = want;
+    return last = it->second;
+  }
 
   // Several face names can stand for one file: one font per file, size, style.
   static auto& byFile = *new std::map<std::tuple<std::string, int, int>, OpenFont>;
@@ -118,7 +126,8 @@ const OpenFont* FontFor(const FontSpec& want) {
     f.height = f.font != nullptr ? TTF_FontHeight(f.font) : px;
   }
   sizes.emplace(std::pair{px, style}, &f);
-  return &f;
+  lastWanted = want;
+  return last = &f;
 }
 
 // Renders a line: an 8-bit surface whose index 0 is the background, or
@@ -220,6 +229,8 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
     Lines().Update();
   }
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
+  if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
+    return;
   DrawSpans(dst, x, y, e, c, clip);
 }
 
