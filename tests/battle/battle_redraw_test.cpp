@@ -181,7 +181,10 @@ class BattleRedraw : public battle_test::BattleDesk {
     };
     StartOnAWholeSecond();
     std::string tall;
-    for (int line = 0; line < 22; ++line) tall += (line ? "\n" : "") + std::string("伸びた帯");
+    for (int line = 0; line < 22; ++line) {
+      if (line > 0) tall += '\n';
+      tall += "伸びた帯";
+    }
 
     std::vector<uint64_t> frames;
     for (int k = 0; k < 190; ++k) {
