@@ -130,6 +130,11 @@ void BattleFWindow::DrawKyara() {
   Surface& h = Hikei.surface;
   const bool boss = IsSet(G.BossBattle);
   const bool animating = IsSet(G.MagicAnimating);
+  // A frame that goes to Main by parts lets the panel keep what Main shows;
+  // an animation takes Hikei whole, and the reference copies all of it.
+  panelByParts_ = !animating && !redrawWhole && !wholeFieldNext_ && Main.surface.Width() == h.Width() &&
+                  Main.surface.Height() == h.Height();
+  panelKept_.Clear();
 
   if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
 
@@ -204,6 +209,17 @@ void BattleFWindow::DrawKyara() {
   Resume([&] { InfoMsgShow(); });
 
   if (!animating) CopyFrameToMain();
+  if (panelByParts_) {
+    // Main now holds the panel over the background, and nothing else, in
+    // the tiles it kept and those the panel drew but nothing else did.
+    panelClean_ = panelKept_;
+    panelClean_.Join(panelDrawn_);
+    panelClean_.Subtract(panelOthers_);
+  } else {
+    panelClean_.Clear();
+  }
+  panelByParts_ = false;
+  panelKept_.Clear();
 }
 
 void BattleFWindow::CopyFrameToMain() {
@@ -227,7 +243,22 @@ void BattleFWindow::CopyFrameToMain() {
     plat::DamageGrid where = stale;
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
-    if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
+    if (panelByParts_ && !panelKept_.Empty()) {
+      // Main keeps the panel where it shows it already, and Hikei holds
+      // only the background there. Either the frame goes over by copy,
+      // without those tiles, or by exchange with those tiles copied back:
+      // whichever moves fewer tiles.
+      where.Subtract(panelKept_);
+      const int byCopy = where.Count() + lastFrame_.Count();
+      const int byExchange = panelKept_.Count() + stale.Count();
+      if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where, panelKept_)) {
+        h.ClsWhere(stale);
+      } else {
+        m.CopyFromWhere(h, where);
+        h.ClsWhere(lastFrame_);
+      }
+      lastFrame_.Join(panelKept_);
+    } else if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
       h.ClsWhere(stale);
     } else {
       m.CopyFromWhere(h, where);

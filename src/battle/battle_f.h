@@ -8,6 +8,7 @@
 // event of every window is dispatched by the pump inside a loop step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +49,12 @@ class BattleFWindow : public plat::Form {
   bool redrawWhole = false;
   // SttsShow — show the status: the panel across the top of Hikei; updates
   // AttackReadiness and ends Speed when its time is up.
+  //
+  // Inside a frame that goes to Main by parts, the panel is drawn only in
+  // the tiles where Main does not show it already: all of it when what it
+  // shows changed, else only where something else was drawn there this
+  // frame or the last one (or onto Main since). The tiles Main keeps are
+  // left out of the frame's copy.
   void SttsShow();
   // InfoMsgShow — show the information message: the strip across the bottom of
   // Hikei, for 2 seconds after InfoMessageTime; puts the countdowns of the
@@ -101,6 +108,35 @@ class BattleFWindow : public plat::Form {
   void DrawStreaks();
   void DrawPopups();
   void CopyFrameToMain();
+  void DrawStrip();
+
+  // What the status panel shows: its texts, the readiness, the panel's
+  // width, line height and font. The panel is drawn from this alone.
+  struct PanelLook {
+    // Hp, HpM, Mp, MpM, Sc, ScM, Lv, Kou, Bou, then the captions of the
+    // stock slots Q, W, E, R.
+    std::array<std::string, 13> texts;
+    int readiness = 0;
+    int width = 0;
+    int lineHeight = 0;
+    plat::FontSpec font;
+    bool operator==(const PanelLook&) const = default;
+  };
+  void ReadPanel(PanelLook& look) const;
+  void DrawPanel(const PanelLook& look);
+  // The panel between frames: what it showed when last drawn whole
+  // (panelShown_) and the tiles that drawing marked (panelFoot_); the tiles
+  // of Main that hold that panel over the background and nothing else
+  // (panelClean_).
+  PanelLook panelNow_, panelShown_;
+  plat::DamageGrid panelFoot_, panelClean_;
+  bool panelFootKnown_ = false;
+  // Within one frame composed by parts (panelByParts_): the tiles Main keeps
+  // as they are (panelKept_), the panel's tiles to draw (panelDirty_), what
+  // the panel drew (panelDrawn_), and what else was drawn in Hikei
+  // (panelOthers_: before the panel, and the strip after it).
+  bool panelByParts_ = false;
+  plat::DamageGrid panelKept_, panelDirty_, panelDrawn_, panelOthers_, stripDrawn_, stripRedo_, otherDamage_;
   // The tiles of Hikei the last frame drew (Main differs from the background
   // there), and whether the next frame copies and clears the whole field.
   plat::DamageGrid lastFrame_;

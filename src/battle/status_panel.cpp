@@ -39,33 +39,61 @@ uint8_t ReadinessFromLastShot() {
 
 }  // namespace
 
-void BattleFWindow::SttsShow() {
-  plat::Surface& h = Hikei.surface;
+void BattleFWindow::ReadPanel(PanelLook& look) const {
+  // Filled in place: the strings keep their storage from frame to frame.
   const HeroStats& st = Stats();
-  const double w = h.Width();
-  h.font.points = 10;
-  const int th = h.TextHeight("あ");
+  for (int i = 0; i < kStatCount; ++i) look.texts[i] = st.Text(static_cast<Stat>(i));
+  look.texts[9] = st.ISt[0].caption;
+  look.texts[10] = st.ISt[1].caption;
+  look.texts[11] = st.MSt[0].caption;
+  look.texts[12] = st.MSt[1].caption;
+  look.readiness = G.AttackReadiness;
+  const plat::Surface& h = Hikei.surface;
+  look.width = h.Width();
+  look.lineHeight = h.TextHeight("あ");
+  look.font = h.font;
+}
+
+void BattleFWindow::DrawPanel(const PanelLook& look) {
+  plat::Surface& h = Hikei.surface;
+  const auto& t = look.texts;
+  auto text = [&t](Stat s) -> const std::string& { return t[static_cast<int>(s)]; };
+  const double w = look.width;
+  const int th = look.lineHeight;
 
   ShadedBox(h, 0, 0, w, 6 * th + 5, plat::Rgb(150, 150, 150));
   h.drawMode = MixMode::Copy;
   h.foreColor = plat::Rgb(0, 0, 0);
   h.currentX = 10;
   h.currentY = 5;
-  h.Print("HP:" + st.Text(Stat::Hp) + "/" + st.Text(Stat::HpM) + "  MP:" + st.Text(Stat::Mp) + "/" +
-          st.Text(Stat::MpM) + "  経験値:" + st.Text(Stat::Sc) + "/" + st.Text(Stat::ScM));
+  h.Print("HP:" + text(Stat::Hp) + "/" + text(Stat::HpM) + "  MP:" + text(Stat::Mp) + "/" + text(Stat::MpM) +
+          "  経験値:" + text(Stat::Sc) + "/" + text(Stat::ScM));
 
-  const double hp = st.Value(Stat::Hp), hpM = st.Value(Stat::HpM);
-  const double mp = st.Value(Stat::Mp), mpM = st.Value(Stat::MpM);
+  const double hp = ReadNumber(text(Stat::Hp)), hpM = ReadNumber(text(Stat::HpM));
+  const double mp = ReadNumber(text(Stat::Mp)), mpM = ReadNumber(text(Stat::MpM));
   if (hp > 0 && hpM + 1 != 0) h.FilledBox(5, 20, (w - 10) * hp / (hpM + 1), 23, plat::Rgb(255, 128, 0));
   if (mpM > 0) h.FilledBox(5, 24, (w - 10) * mp / mpM, 27, plat::Rgb(128, 0, 255));
 
   h.currentX = 5;
   h.currentY = 30;
-  h.Print("レベル:" + st.Text(Stat::Lv) + "  攻撃力:" + st.Text(Stat::Kou) + "  防御力:" + st.Text(Stat::Bou));
+  h.Print("レベル:" + text(Stat::Lv) + "  攻撃力:" + text(Stat::Kou) + "  防御力:" + text(Stat::Bou));
   h.currentX = 5;
-  h.Print("アイテムストック  Q=" + st.ISt[0].caption + "  W=" + st.ISt[1].caption);
+  h.Print("アイテムストック  Q=" + t[9] + "  W=" + t[10]);
   h.currentX = 5;
-  h.Print("魔法ストック  E=" + st.MSt[0].caption + "  R=" + st.MSt[1].caption);
+  h.Print("魔法ストック  E=" + t[11] + "  R=" + t[12]);
+
+  const std::string line = "攻撃準備  " + std::to_string(look.readiness) + "％";
+  h.currentX = 5;
+  h.Print(line);
+  const double tw = h.TextWidth(line);
+  const double r = look.readiness;
+  h.FilledBox(tw + 10, 6 * th - 5, tw + r * (w - tw - 10) / 100, 6 * th - 2,
+              plat::Rgb(Nearest(2.55 * r), 0, Nearest(1.5 * r)));
+}
+
+void BattleFWindow::SttsShow() {
+  plat::Surface& h = Hikei.surface;
+  h.font.points = 10;
 
   if (G.SpeedLevel == 1 || G.SpeedLevel == 2) {
     if (plat::SecondsSince(G.SpeedStart) < TimedSpellLength(G.SpeedLevel))
@@ -75,14 +103,39 @@ void BattleFWindow::SttsShow() {
   } else {
     G.AttackReadiness = ReadinessFromLastShot();
   }
+  ReadPanel(panelNow_);
 
-  const std::string line = "攻撃準備  " + std::to_string(G.AttackReadiness) + "％";
-  h.currentX = 5;
-  h.Print(line);
-  const double tw = h.TextWidth(line);
-  const double r = G.AttackReadiness;
-  h.FilledBox(tw + 10, 6 * th - 5, tw + r * (w - tw - 10) / 100, 6 * th - 2,
-              plat::Rgb(Nearest(2.55 * r), 0, Nearest(1.5 * r)));
+  if (!panelByParts_) {
+    DrawPanel(panelNow_);
+    return;
+  }
+
+  // Hikei's damage is set aside, so that it shows what the panel alone
+  // marks, and given back after.
+  panelOthers_ = h.Damage();
+  h.ClearDamage();
+  panelKept_.Reset(h.Width(), h.Height());
+  if (panelFootKnown_ && panelNow_ == panelShown_) {
+    panelKept_ = panelClean_;
+    panelKept_.Subtract(panelOthers_);
+    panelKept_.Subtract(Main.surface.Damage());
+  }
+  if (panelKept_.Empty()) {
+    DrawPanel(panelNow_);
+    panelFoot_ = h.Damage();
+    panelFootKnown_ = true;
+    panelShown_ = panelNow_;
+  } else {
+    panelDirty_ = panelFoot_;
+    panelDirty_.Subtract(panelKept_);
+    if (!panelDirty_.Empty()) {
+      h.clip = &panelDirty_;
+      DrawPanel(panelNow_);
+      h.clip = nullptr;
+    }
+  }
+  panelDrawn_ = h.Damage();
+  h.MarkDamaged(panelOthers_);
 }
 
 void BattleFWindow::InfoMsgShow() {
@@ -99,7 +152,30 @@ void BattleFWindow::InfoMsgShow() {
     countdown(G.SteadiaLevel, G.SteadiaStart, 30, "ステディア");
   }
   if (plat::SecondsSince(G.InfoMessageTime) > 2) return;
+  if (!panelByParts_) return DrawStrip();
 
+  // The strip is drawn over the panel: where it lands on tiles that Main
+  // keeps, Hikei holds no panel under it, so those tiles take the panel
+  // from Main and the strip is drawn there again.
+  plat::Surface& h = Hikei.surface;
+  otherDamage_ = h.Damage();
+  h.ClearDamage();
+  DrawStrip();
+  stripDrawn_ = h.Damage();
+  if (stripDrawn_.Intersects(panelKept_)) {
+    stripRedo_ = stripDrawn_;
+    stripRedo_.Intersect(panelKept_);
+    h.CopyFromWhere(Main.surface, stripRedo_);
+    h.clip = &stripRedo_;
+    DrawStrip();
+    h.clip = nullptr;
+    panelKept_.Subtract(stripRedo_);
+  }
+  panelOthers_.Join(stripDrawn_);
+  h.MarkDamaged(otherDamage_);
+}
+
+void BattleFWindow::DrawStrip() {
   plat::Surface& h = Hikei.surface;
   const double w = h.Width(), ht = h.Height();
   h.font.points = 12;

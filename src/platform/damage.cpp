@@ -48,15 +48,71 @@ void DamageGrid::Join(const DamageGrid& o) {
   all_ = all_ || o.all_;
 }
 
+void DamageGrid::Subtract(const DamageGrid& o) {
+  if (!any_ || !o.any_) return;
+  if (o.width_ != width_ || o.height_ != height_ || o.all_) return Clear();
+  for (size_t i = 0; i < bits_.size(); ++i) bits_[i] &= ~o.bits_[i];
+  Recount();
+}
+
+void DamageGrid::Intersect(const DamageGrid& o) {
+  if (!any_ || o.width_ != width_ || o.height_ != height_ || o.all_) return;
+  if (!o.any_) return Clear();
+  for (size_t i = 0; i < bits_.size(); ++i) bits_[i] &= o.bits_[i];
+  Recount();
+}
+
+bool DamageGrid::Intersects(const DamageGrid& o) const {
+  if (!any_ || !o.any_) return false;
+  if (o.width_ != width_ || o.height_ != height_ || all_ || o.all_) return true;
+  for (size_t i = 0; i < bits_.size(); ++i)
+    if (bits_[i] & o.bits_[i]) return true;
+  return false;
+}
+
+void DamageGrid::Recount() {
+  // Bits past the last column are never set, so a full word count compares
+  // against the tiles of each row.
+  any_ = false;
+  all_ = cols_ > 0 && rows_ > 0;
+  for (int r = 0; r < rows_; ++r) {
+    const uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
+    for (int wd = 0; wd < words_; ++wd) {
+      const int tiles = std::min(64, cols_ - wd * 64);
+      const uint64_t full = tiles == 64 ? ~uint64_t{0} : (uint64_t{1} << tiles) - 1;
+      if (row[wd] != 0) any_ = true;
+      if (row[wd] != full) all_ = false;
+    }
+  }
+}
+
 void DamageGrid::Clear() {
   if (!any_) return;
   std::fill(bits_.begin(), bits_.end(), 0);
   any_ = all_ = false;
 }
 
-bool DamageGrid::TileSet(int col, int row) const {
-  if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
-  return (bits_[static_cast<size_t>(row) * words_ + (col >> 6)] >> (col & 63)) & 1;
+bool DamageGrid::AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width_);
+  y1 = std::min<int64_t>(y1, height_);
+  if (x0 >= x1 || y0 >= y1 || !any_) return false;
+  if (all_) return true;
+  const int c0 = static_cast<int>(x0 / kTile), c1 = static_cast<int>((x1 - 1) / kTile);
+  const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
+  for (int r = r0; r <= r1; ++r) {
+    const uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
+    if (NextSet(row, c0) <= c1) return true;
+  }
+  return false;
+}
+
+int DamageGrid::Count() const {
+  if (!any_) return 0;
+  int n = 0;
+  for (uint64_t w : bits_) n += __builtin_popcountll(w);
+  return n;
 }
 
 std::vector<Rect> DamageGrid::Rects() const {

@@ -32,10 +32,26 @@ class DamageGrid {
   void AddAll();
   // This grid's tiles or the other's (same size; else everything).
   void Join(const DamageGrid& other);
+  // This grid's tiles that the other does not have (a grid of another size
+  // stands for everything, so nothing is left).
+  void Subtract(const DamageGrid& other);
+  // This grid's tiles that the other has too (a grid of another size stands
+  // for everything, so all are kept).
+  void Intersect(const DamageGrid& other);
+  // Whether a tile is set in both (a grid of another size stands for
+  // everything).
+  bool Intersects(const DamageGrid& other) const;
   void Clear();
   bool Empty() const { return !any_; }
   bool All() const { return all_; }
-  bool TileSet(int col, int row) const;
+  bool TileSet(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return false;
+    return (bits_[static_cast<std::size_t>(row) * words_ + (col >> 6)] >> (col & 63)) & 1;
+  }
+  // Whether a tile that holds any of the pixels [x0, x1) x [y0, y1) is set.
+  bool AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
+  // How many tiles are set.
+  int Count() const;
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
 
@@ -55,6 +71,8 @@ class DamageGrid {
   int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0, words_ = 0;
   bool any_ = false, all_ = false;
   std::vector<uint64_t> bits_;  // rows_ x words_
+
+  void Recount();  // any_ and all_ again from the bits
 
   // The first set (flip 0) or clear (flip all ones) tile at or after column
   // c of a row; cols_ when there is none.

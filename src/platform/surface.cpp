@@ -61,7 +61,19 @@ void Surface::Touch(const DamageGrid& where) {
   shownDamage_.Join(where);
 }
 
+void Surface::TouchWithin(const DamageGrid& tiles, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  tiles.ForEachRun([&](const Rect& r) {
+    const int64_t a = std::max<int64_t>(x0, r.x), b = std::min<int64_t>(x1, static_cast<int64_t>(r.x) + r.w);
+    const int64_t c = std::max<int64_t>(y0, r.y), d = std::min<int64_t>(y1, static_cast<int64_t>(r.y) + r.h);
+    if (a < b && c < d) Touch(a, c, b, d);
+  });
+}
+
 void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touch(x0, y0, x1, y1); }
+void Surface::MarkDamaged(const DamageGrid& where) {
+  if (where.Empty() && where.Width() == width_ && where.Height() == height_) return;
+  Touch(where);
+}
 void Surface::InvalidateAll() { Touch(); }
 
 void Surface::ClsWhere(const DamageGrid& where) {
@@ -87,6 +99,22 @@ void Surface::ClsWhere(const DamageGrid& where) {
   Touch(where);
 }
 
+namespace {
+
+// to := from in the tiles of where (images and grid of one size), as whole
+// runs: comparing first costs as much as copying.
+void CopyTiles(Image& to, const Image& from, const DamageGrid& where) {
+  const int w = to.width;
+  where.ForEachRun([&](const Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * w + r.x;
+      std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
+    }
+  });
+}
+
+}  // namespace
+
 void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
   const Image& from = src.Target();
   Image& to = Target();
@@ -96,14 +124,7 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
     return;
   }
   if (where.Empty()) return;
-  // Copied as whole runs: comparing first costs as much as copying.
-  const int w = to.width;
-  where.ForEachRun([&](const Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * w + r.x;
-      std::memcpy(to.pixels.data() + at, from.pixels.data() + at, sizeof(Color) * r.w);
-    }
-  });
+  CopyTiles(to, from, where);
   Touch(where);
 }
 
@@ -113,6 +134,15 @@ bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where) {
   a.pixels.swap(b.pixels);
   Touch(where);
   other.Touch(where);
+  return true;
+}
+
+bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where, const DamageGrid& keep) {
+  if (keep.Width() != width_ || keep.Height() != height_) return false;
+  if (!ExchangeTargets(other, where)) return false;
+  if (keep.Empty()) return true;
+  CopyTiles(Target(), other.Target(), keep);
+  other.Touch(keep);
   return true;
 }
 

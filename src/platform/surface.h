@@ -92,6 +92,7 @@ class Surface {
   const DamageGrid& ShownDamage() const { return shownDamage_; }
   void ClearShownDamage() const { shownDamage_.Clear(); }
   void MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1);  // [x0, x1) x [y0, y1)
+  void MarkDamaged(const DamageGrid& where);  // its tiles (a grid of another size: everywhere)
   void InvalidateAll();
   // Cls restricted to the given tiles (backing on): the persistent image
   // there becomes back colour + picture again; everywhere else it is left as
@@ -108,6 +109,10 @@ class Surface {
   // there and only there is marked; it costs no copy. (Comparing the tiles
   // to mark fewer costs as much as the presenting it saves.)
   bool ExchangeTargets(Surface& other, const DamageGrid& where);
+  // The same, except in the tiles `keep` (not in `where`), where this
+  // surface keeps its own pixels and other gets a copy of them: this is
+  // marked in `where`, other in `where` and `keep`.
+  bool ExchangeTargets(Surface& other, const DamageGrid& where, const DamageGrid& keep);
 
   // --- attributes (they stay until changed) ---
   MixMode drawMode = MixMode::Copy;
@@ -118,6 +123,12 @@ class Surface {
   FontSpec font;
   double currentX = 0;
   double currentY = 0;
+  // The tiles FilledBox and Print may draw in. Set to a grid of this
+  // surface's size, those two change and mark only the pixels inside its
+  // tiles, so a picture can be redrawn in parts, each part by the same
+  // calls as the whole. Every other call, and a grid of another size,
+  // ignores it. The grid must outlive the calls made while it is set.
+  const DamageGrid* clip = nullptr;
 
   // --- raster operations ---
   // Block transfer from src's drawing target into this surface's drawing
@@ -166,6 +177,12 @@ class Surface {
   void Touch();                                                  // everywhere
   void Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1);    // [x0, x1) x [y0, y1)
   void Touch(const DamageGrid& where);                            // its tiles
+  // The clip grid when it applies (set and of this size), else nullptr.
+  const DamageGrid* ActiveClip() const {
+    return clip != nullptr && clip->Width() == width_ && clip->Height() == height_ ? clip : nullptr;
+  }
+  // Touch of [x0, x1) x [y0, y1) inside the given tiles only.
+  void TouchWithin(const DamageGrid& tiles, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   friend class SurfaceAccess;
 };
 

@@ -100,12 +100,20 @@ const OpenFont* FontFor(const FontSpec& want) {
     if (TTF_Init() != 0) return nullptr;
     ready = true;
   }
+  // Most calls ask for the font of the call before (a panel prints its
+  // lines in one font): that one is kept at hand.
+  static auto& lastWanted = *new FontSpec;
+  static const OpenFont* last = nullptr;
+  if (last != nullptr && want == lastWanted) return last;
   const int px = PixelSize(want.points);
   const int style = (want.bold ? TTF_STYLE_BOLD : 0) | (want.italic ? TTF_STYLE_ITALIC : 0);
   // Face name, then size and style: the lookup on every call copies nothing.
   static auto& byFace = *new std::unordered_map<std::string, std::map<std::pair<int, int>, const OpenFont*>>;
   auto& sizes = byFace[want.name];
-  if (auto it = sizes.find({px, style}); it != sizes.end()) return it->second;
+  if (auto it = sizes.find({px, style}); it != sizes.end()) {
+    lastWanted = want;
+    return last = it->second;
+  }
 
   // Several face names can stand for one file: one font per file, size, style.
   static auto& byFile = *new std::map<std::tuple<std::string, int, int>, OpenFont>;
@@ -118,7 +126,8 @@ const OpenFont* FontFor(const FontSpec& want) {
     f.height = f.font != nullptr ? TTF_FontHeight(f.font) : px;
   }
   sizes.emplace(std::pair{px, style}, &f);
-  return &f;
+  lastWanted = want;
+  return last = &f;
 }
 
 // Renders a line: an 8-bit surface whose index 0 is the background, or
@@ -157,7 +166,7 @@ void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
   Release(s);
 }
 
-void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c) {
+void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
   // Rows and columns of the line that fall on the picture, in the line's own
   // coordinates (64-bit: x and y can be far off the picture).
   const int64_t rowFirst = std::max<int64_t>(0, -static_cast<int64_t>(y));
@@ -171,7 +180,19 @@ void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c) {
     const int64_t a = std::max<int64_t>(sp.x0, colFirst), b = std::min<int64_t>(sp.x1, colEnd);
     if (a >= b) continue;
     Color* d = dst.pixels.data() + static_cast<size_t>(y + sp.row) * dst.width + x;
-    std::fill(d + a, d + b, c);
+    if (clip == nullptr) {
+      std::fill(d + a, d + b, c);
+      continue;
+    }
+    // Only the parts of the run that lie in the clip's tiles.
+    constexpr int kTile = DamageGrid::kTile;
+    const int row = static_cast<int>((y + sp.row) / kTile);
+    for (int64_t from = a; from < b;) {
+      const int64_t col = (x + from) / kTile;
+      const int64_t to = std::min<int64_t>(b, (col + 1) * kTile - x);
+      if (clip->TileSet(static_cast<int>(col), row)) std::fill(d + from, d + to, c);
+      from = to;
+    }
   }
 }
 
@@ -196,7 +217,8 @@ int Width(const FontSpec& font, const std::string& utf8line) {
   return e.width;
 }
 
-void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c) {
+void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c,
+              const DamageGrid* clip) {
   if (utf8line.empty()) return;
   std::lock_guard<std::mutex> lock(TtfMutex());
   const OpenFont* f = FontFor(font);
@@ -206,7 +228,10 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
     FillSpans(e, f->font, utf8line);
     Lines().Update();
   }
-  DrawSpans(dst, x, y, e, c);
+  if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
+  if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
+    return;
+  DrawSpans(dst, x, y, e, c, clip);
 }
 
 int WidthUncached(const FontSpec& font, const std::string& utf8line) {
@@ -277,6 +302,7 @@ int ForEachLine(const std::string& text, Fn fn) {
 
 void Surface::Print(const std::string& utf8) {
   Image& img = Target();
+  const DamageGrid* tiles = ActiveClip();
   const int lineHeight = text::LineHeight(font);
   const int x = detail::RoundCoord(currentX), y = detail::RoundCoord(currentY);
   {
@@ -285,13 +311,19 @@ void Surface::Print(const std::string& utf8) {
     const int64_t lines = ForEachLine(utf8, [](const std::string&, int) {});
     const int64_t pad = lineHeight + 2;
     const int64_t left = lines > 1 ? std::min(x, 0) : x;
-    Touch(left - pad, static_cast<int64_t>(y) - pad, static_cast<int64_t>(std::max(x, 0)) + TextWidth(utf8) + pad,
-          static_cast<int64_t>(y) + lines * lineHeight + pad);
+    const int64_t x0 = left - pad, y0 = static_cast<int64_t>(y) - pad;
+    const int64_t x1 = static_cast<int64_t>(std::max(x, 0)) + TextWidth(utf8) + pad;
+    const int64_t y1 = static_cast<int64_t>(y) + lines * lineHeight + pad;
+    if (tiles != nullptr) {
+      TouchWithin(*tiles, x0, y0, x1, y1);
+    } else {
+      Touch(x0, y0, x1, y1);
+    }
   }
   const int lines = ForEachLine(utf8, [&](const std::string& line, int i) {
     const int64_t top = static_cast<int64_t>(y) + static_cast<int64_t>(i) * lineHeight;
     if (top >= img.height || top < -detail::kCoordLimit) return;
-    text::DrawLine(img, i == 0 ? x : 0, static_cast<int>(top), font, line, foreColor);
+    text::DrawLine(img, i == 0 ? x : 0, static_cast<int>(top), font, line, foreColor, tiles);
   });
   currentX = 0;
   currentY += static_cast<double>(lineHeight) * lines;

@@ -18,8 +18,10 @@ std::string ResolveFace(const std::string& faceName, bool bold, bool italic);
 // Line height in pixels of a font (the text height of "あ").
 int LineHeight(const FontSpec& font);
 int Width(const FontSpec& font, const std::string& utf8line);  // one line, no line feeds
-// Draws one line with its cell's top-left at (x, y), glyph pixels only, in c.
-void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c);
+// Draws one line with its cell's top-left at (x, y), glyph pixels only, in c
+// (with clip, a grid of dst's size: only the pixels inside its tiles).
+void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c,
+              const DamageGrid* clip = nullptr);
 
 // The same, rendered afresh each call past the line cache (the reference the
 // cached lines are checked against).

@@ -2,11 +2,16 @@
 // enemies and hero, shots, numbers, a drop, the seal, the strip, the panel's
 // numbers, drawings straight onto the field and into the back buffer, a
 // field refresh, an animation owning the field, a new background) every
-// frame shows exactly what copying and clearing the whole field shows.
+// frame shows exactly what copying and clearing the whole field shows. The
+// status panel, which keeps what Main shows while nothing in it changes, is
+// held to the same over a still field where each thing it shows changes on
+// a frame of its own and shots, a number and a tall strip cross it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,10 @@ uint64_t Fingerprint(const plat::Image& img) {
 
 class BattleRedraw : public battle_test::BattleDesk {
  protected:
+  // Each run starts on a whole second, so the clock's single-precision
+  // seconds, and the readiness read from them, run the same in every run.
+  void StartOnAWholeSecond() { backend->SleepUntil((std::floor(backend->NowMs() / 1000) + 1) * 1000); }
+
   // Plays the script from a fresh program and gives the field's fingerprint
   // after every frame.
   std::vector<uint64_t> Play(bool whole) {
@@ -37,6 +46,7 @@ class BattleRedraw : public battle_test::BattleDesk {
     };
     game::BattleFWindow& w = BattleF();
     w.redrawWhole = whole;
+    StartOnAWholeSecond();
     game::SetBattleBackground(3);
     G.EnemyCount = 9;
     for (int i = 0; i < 9; ++i) {
@@ -95,6 +105,8 @@ class BattleRedraw : public battle_test::BattleDesk {
       }
       if (k == 30 || k == 150) game::SetInfoMessage(k == 30 ? "敵が現れた！" : "アタックシールの耐久力：3/10");
       if (k % 25 == 0) game::Stats().SetText(game::Stat::Hp, std::to_string(300 - k));
+      if (k % 30 == 15) game::Stats().SetText(game::Stat::Mp, std::to_string(k / 30));
+      if (k % 60 == 5) G.LastShotTime = plat::Timer();  // the readiness runs up again
       if (k == 70) {
         G.DropItem[0] = 4;
         G.DropX[0] = 300;
@@ -127,6 +139,87 @@ class BattleRedraw : public battle_test::BattleDesk {
     w.redrawWhole = false;
     return frames;
   }
+
+  // A still field (no hero, no enemies): a spark drawn onto the field over
+  // the panel and a repaint of the field, then the panel changes one thing
+  // at a time, with quiet frames between, then a hero shot and an enemy shot
+  // cross it, a number rises through it, and a strip tall enough to cover
+  // its lower lines comes up while a shot passes under the strip. Gives the
+  // fingerprints; `shown` gets, per frame, whether Main marked anything to
+  // be presented.
+  std::vector<uint64_t> PlayPanel(bool whole, std::vector<bool>* shown = nullptr) {
+    Fresh();
+    game::BattleFWindow& w = BattleF();
+    w.redrawWhole = whole;
+    game::SetBattleBackground(3);
+    G.EnemyCount = 0;
+    G.HeroState = 0;
+    G.MaxShots = 50;
+    for (uint8_t& d : G.DropItem) d = game::NoDrop;
+    game::HeroStats& st = game::Stats();
+    using game::Stat;
+    struct Change {
+      int frame;
+      std::function<void()> apply;
+    };
+    // Each of the panel's texts, then the readiness.
+    const Change changes[] = {
+        {10, [&] { st.SetText(Stat::HpM, "320"); }},
+        {13, [&] { st.SetText(Stat::Hp, "250"); }},
+        {16, [&] { st.SetText(Stat::MpM, "40"); }},
+        {19, [&] { st.SetText(Stat::Mp, "7"); }},
+        {22, [&] { st.SetText(Stat::ScM, "99"); }},
+        {25, [&] { st.SetText(Stat::Sc, "3"); }},
+        {28, [&] { st.SetText(Stat::Lv, "2"); }},
+        {31, [&] { st.SetText(Stat::Kou, "21"); }},
+        {34, [&] { st.SetText(Stat::Bou, "17"); }},
+        {37, [&] { st.ISt[0].Set("やくそう", "1"); }},
+        {40, [&] { st.ISt[1].Set("どくけし", "2"); }},
+        {43, [&] { st.MSt[0].Set("ファイア", "3"); }},
+        {46, [&] { st.MSt[1].Set("ヒール", "4"); }},
+        {49, [&] { G.LastShotTime = plat::Timer(); }},  // runs from 0 to 100 % over 75 frames
+    };
+    StartOnAWholeSecond();
+    std::string tall;
+    for (int line = 0; line < 22; ++line) {
+      if (line > 0) tall += '\n';
+      tall += "伸びた帯";
+    }
+
+    std::vector<uint64_t> frames;
+    for (int k = 0; k < 190; ++k) {
+      for (const Change& c : changes) {
+        if (c.frame == k) c.apply();
+      }
+      G.ShotDir[0] = k >= 130 && k < 150 ? 1 : 0;  // straight up through the panel
+      G.ShotX[0] = 200;
+      G.ShotY[0] = static_cast<int16_t>(130 - 8 * (k - 130));
+      G.EnemyShotDir[0] = k >= 135 && k < 160 ? 3 : 0;  // across its first line
+      G.EnemyShotX[0] = static_cast<int16_t>(10 + 16 * (k - 135));
+      G.EnemyShotY[0] = 12;
+      if (k == 140) {
+        G.PopupActive[0] = -1;
+        G.PopupValue[0] = 123;
+        G.PopupX[0] = 250;
+        G.PopupY[0] = 70;
+        G.PopupKind[0] = 0;
+      }
+      if (k == 165) game::SetInfoMessage(tall);
+      G.ShotDir[1] = k >= 170 && k < 185 ? 1 : 0;  // under the tall strip
+      G.ShotX[1] = 60;
+      G.ShotY[1] = static_cast<int16_t>(100 - 6 * (k - 170));
+      if (k == 8) w.OnPaint();  // a window over the field went away: the bare background shows
+      w.Main.surface.ClearShownDamage();
+      w.DrawKyara();
+      if (shown) shown->push_back(!w.Main.surface.ShownDamage().Empty());
+      // A hit spark, drawn straight onto the field over the panel.
+      if (k == 4) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
+      frames.push_back(Fingerprint(w.Main.surface.Screen()));
+      backend->SleepUntil(backend->NowMs() + 20);
+    }
+    w.redrawWhole = false;
+    return frames;
+  }
 };
 
 TEST_F(BattleRedraw, EveryFrameEqualsAWholeFieldRedraw) {
@@ -137,6 +230,25 @@ TEST_F(BattleRedraw, EveryFrameEqualsAWholeFieldRedraw) {
   // The script changes the picture: the frames are not all one.
   EXPECT_NE(whole[10], whole[11]);
   EXPECT_NE(whole[100], whole[190]);
+}
+
+TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
+  const std::vector<uint64_t> whole = PlayPanel(true);
+  std::vector<bool> shown;
+  const std::vector<uint64_t> parts = PlayPanel(false, &shown);
+  ASSERT_EQ(whole.size(), parts.size());
+  for (size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(parts[k], whole[k]) << "frame " << k;
+  // Each scripted change of a text shows (so a panel left as it was would
+  // differ), and the frames between show nothing new and present nothing.
+  for (int k = 10; k <= 46; k += 3) {
+    EXPECT_NE(whole[k], whole[k - 1]) << "frame " << k;
+    EXPECT_EQ(whole[k + 1], whole[k]) << "frame " << k + 1;
+    EXPECT_TRUE(shown[k]) << "frame " << k;
+    EXPECT_FALSE(shown[k + 1]) << "frame " << k + 1;
+  }
+  // The readiness changes the panel frame by frame while it runs up.
+  EXPECT_NE(whole[60], whole[59]);
+  EXPECT_NE(whole[61], whole[60]);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Where a picture changed: the tile grid read back as rectangles and runs,
 // the one-pass masked sprite against its two transfers, and the exchange of
-// two drawing targets that marks only what differs.
+// two drawing targets that marks only what differs (keeping some tiles
+// where asked), the grids' set operations, and drawing clipped to tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -175,4 +177,154 @@ TEST(ExchangeTargets, SwapsThePixelsAndMarksTheGivenTilesOnBoth) {
   Surface other(41, 24, 0);
   EXPECT_FALSE(shown.ExchangeTargets(other, where));
   EXPECT_FALSE(shown.ExchangeTargets(shown, where));
+}
+
+TEST(DamageGrid, SetOperationsAgreeWithTheTilesOfBoth) {
+  // Random grids on and off the tile and the 64-tile word boundaries; each
+  // operation against the tiles computed one by one.
+  const int sizes[][2] = {{417, 449}, {1030, 17}, {8, 8}, {9, 70}};
+  std::mt19937 rng(7);
+  auto randomGrid = [&rng](int w, int h) {
+    DamageGrid g(w, h);
+    std::uniform_int_distribution<int> x(-10, w + 10), y(-10, h + 10), len(0, 120), n(0, 6);
+    for (int i = n(rng); i > 0; --i) {
+      const int x0 = x(rng), y0 = y(rng);
+      g.Add(x0, y0, x0 + len(rng), y0 + len(rng));
+    }
+    return g;
+  };
+  for (const auto& s : sizes) {
+    for (int round = 0; round < 30; ++round) {
+      SCOPED_TRACE(testing::Message() << s[0] << "x" << s[1] << " round " << round);
+      const DamageGrid a = randomGrid(s[0], s[1]), b = randomGrid(s[0], s[1]);
+      const Tiles ta = SetTiles(a), tb = SetTiles(b);
+      Tiles both, onlyA;
+      for (const auto& t : ta) (tb.count(t) ? both : onlyA).insert(t);
+      DamageGrid minus = a, common = a;
+      minus.Subtract(b);
+      common.Intersect(b);
+      EXPECT_EQ(SetTiles(minus), onlyA);
+      EXPECT_EQ(SetTiles(common), both);
+      EXPECT_EQ(minus.Empty(), onlyA.empty());
+      EXPECT_EQ(common.Empty(), both.empty());
+      EXPECT_EQ(a.Intersects(b), !both.empty());
+      EXPECT_EQ(a.Count(), static_cast<int>(ta.size()));
+      // The rectangles of what is left still cover exactly its tiles.
+      bool overlap = false, aligned = false;
+      EXPECT_EQ(Covered(minus.Rects(), minus, overlap, aligned), onlyA);
+      EXPECT_FALSE(overlap);
+      // AnyIn over a random rectangle: whether one of its tiles is set.
+      std::uniform_int_distribution<int> x(-20, s[0] + 20), y(-20, s[1] + 20);
+      const int x0 = x(rng), y0 = y(rng), x1 = x(rng), y1 = y(rng);
+      bool any = false;
+      for (const auto& [c, r] : ta) {
+        const int k = DamageGrid::kTile;
+        any = any || (c * k < x1 && (c + 1) * k > x0 && r * k < y1 && (r + 1) * k > y0);
+      }
+      EXPECT_EQ(a.AnyIn(x0, y0, x1, y1), any) << x0 << "," << y0 << " - " << x1 << "," << y1;
+    }
+  }
+  // Everything taken away leaves nothing, and all of a grid is all again.
+  DamageGrid all(417, 449), some(417, 449);
+  all.AddAll();
+  some.Add(0, 0, 9, 9);
+  DamageGrid rest = some;
+  rest.Subtract(all);
+  EXPECT_TRUE(rest.Empty());
+  DamageGrid full = all;
+  full.Intersect(all);
+  EXPECT_TRUE(full.All());
+  // A grid of another size stands for everything.
+  DamageGrid other(10, 10);
+  other.Add(0, 0, 1, 1);
+  rest = some;
+  rest.Subtract(other);
+  EXPECT_TRUE(rest.Empty());
+  rest = some;
+  rest.Intersect(other);
+  EXPECT_EQ(SetTiles(rest), SetTiles(some));
+  EXPECT_TRUE(some.Intersects(other));
+}
+
+TEST(SurfaceClip, ABoxAndTextDrawnInSomeTilesEqualTheWholeDrawingThereAndNothingElse) {
+  // The same drawing (a box masked and merged over noise, a line of text)
+  // whole and clipped to random tiles: inside the tiles the pixels are the
+  // whole drawing's, outside them the noise is untouched, and only tiles of
+  // the clip are marked.
+  std::mt19937 rng(3);
+  Image noise(120, 60);
+  for (Color& c : noise.pixels) c = rng() & 0xFFFFFFu;
+  auto draw = [](Surface& s) {
+    s.drawMode = MixMode::Mask;
+    s.FilledBox(3, 2, 110.4, 41.5, Rgb(200, 200, 200));
+    s.drawMode = MixMode::Merge;
+    s.FilledBox(3, 2, 110.4, 41.5, Rgb(150, 150, 150));
+    s.drawMode = MixMode::Copy;
+    s.foreColor = Rgb(0, 0, 0);
+    s.font.points = 10;
+    s.currentX = 5;
+    s.currentY = 12;
+    s.Print("HP:123/456  レベル:7");
+  };
+  Surface whole(120, 60, 0);
+  whole.SetAutoRedraw(true);
+  whole.SetPicture(noise);
+  draw(whole);
+  ASSERT_NE(std::count(whole.Target().pixels.begin(), whole.Target().pixels.end(), Rgb(0, 0, 0)), 0)
+      << "the text is drawn";
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    DamageGrid tiles(120, 60);
+    std::uniform_int_distribution<int> x(0, 119), y(0, 59), len(1, 40);
+    for (int i = 0; i < round % 5 + 1; ++i) {
+      const int x0 = x(rng), y0 = y(rng);
+      tiles.Add(x0, y0, x0 + len(rng), y0 + len(rng));
+    }
+    Surface part(120, 60, 0);
+    part.SetAutoRedraw(true);
+    part.SetPicture(noise);
+    part.ClearDamage();
+    part.clip = &tiles;
+    draw(part);
+    part.clip = nullptr;
+    for (int py = 0; py < 60; ++py) {
+      for (int px = 0; px < 120; ++px) {
+        const bool in = tiles.TileSet(px / DamageGrid::kTile, py / DamageGrid::kTile);
+        ASSERT_EQ(part.Target().At(px, py), in ? whole.Target().At(px, py) : noise.At(px, py))
+            << px << "," << py << (in ? " in" : " out");
+      }
+    }
+    DamageGrid outside = part.Damage();
+    outside.Subtract(tiles);
+    EXPECT_TRUE(outside.Empty());
+    EXPECT_FALSE(part.Damage().Empty());
+  }
+}
+
+TEST(ExchangeTargets, KeepsItsOwnPixelsInTheKeptTiles) {
+  Surface shown(40, 24, 0), back(40, 24, 0);
+  back.SetAutoRedraw(true);
+  shown.FilledBox(0, 0, 39, 23, Rgb(0, 0, 200));
+  back.FilledBox(0, 0, 39, 23, Rgb(200, 0, 0));
+  DamageGrid where(40, 24), keep(40, 24);
+  where.Add(0, 0, 16, 24);
+  keep.Add(16, 8, 24, 16);
+  shown.ClearDamage();
+  back.ClearDamage();
+  ASSERT_TRUE(shown.ExchangeTargets(back, where, keep));
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool kept = keep.TileSet(x / 8, y / 8);
+      ASSERT_EQ(shown.Target().At(x, y), kept ? Rgb(0, 0, 200) : Rgb(200, 0, 0)) << x << "," << y;
+      ASSERT_EQ(back.Target().At(x, y), Rgb(0, 0, 200)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(SetTiles(shown.Damage()), SetTiles(where));
+  DamageGrid both = where;
+  both.Join(keep);
+  EXPECT_EQ(SetTiles(back.Damage()), SetTiles(both));
+  Surface other(41, 24, 0);
+  EXPECT_FALSE(shown.ExchangeTargets(other, where, keep));
+  DamageGrid small(8, 8);
+  EXPECT_FALSE(shown.ExchangeTargets(back, where, small));
 }

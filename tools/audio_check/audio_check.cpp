@@ -2,10 +2,18 @@
 // long a change of piece holds the calling thread.
 //
 //   parvelin-audio-check [--mid FILE] [--disk RAWFILE]
+//   parvelin-audio-check --as-offline FILE.mid [--seconds S]
 //
 // Without --mid it plays a short piece it writes itself. With --disk the
 // mixer writes its output into RAWFILE (SDL's disk driver) and the check
 // also proves that the music is not silence.
+//
+// --as-offline plays FILE.mid through the backend into SDL's disk driver
+// (faster than real time) and checks that the first S seconds (10 unless
+// given) are the very samples the same synthesiser renders offline, one
+// device buffer per call: whatever the backend does between the synthesiser
+// and the device (rendering ahead, handing buffers out) must not change one
+// sample. It exits 77 when there is no SoundFont.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,7 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include "platform/midi_starts.h"
+#include "platform/sdl/lean_synth.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/soundfont.h"
 
 namespace {
 
@@ -79,14 +93,144 @@ double ChangePiece(plat::AudioBackend& a, const std::string& path) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+constexpr int kBufferFrames = 1024;  // the device buffer the backend asks for
+constexpr size_t kBufferSamples = 2 * kBufferFrames;
+
+void Quiet(int, const char*, void*) {}
+
+std::vector<char> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The piece as the backend's synthesiser renders it when play starts after
+// `before` buffers of silence: the same settings, the same preparation of
+// the channels, one device buffer per call. `buffers` buffers in all.
+std::vector<int16_t> RenderOffline(const std::string& font, const std::vector<char>& piece, size_t before,
+                                   size_t buffers) {
+  std::vector<int16_t> out(buffers * kBufferSamples, 0);
+  fluid_settings_t* st = plat::sdl::NewLeanSettings(44100, false);
+  fluid_synth_t* sy = new_fluid_synth(st);
+  fluid_player_t* pl = nullptr;
+  if (sy && fluid_synth_sfload(sy, font.c_str(), 1) != FLUID_FAILED) {
+    plat::sdl::PrepareChannels(sy, plat::midi::ChannelStarts{});
+    for (size_t b = 0; b < buffers; ++b) {
+      if (b == before) {
+        fluid_synth_system_reset(sy);
+        pl = new_fluid_player(sy);
+        fluid_player_add_mem(pl, piece.data(), piece.size());
+        plat::sdl::PrepareChannels(
+            sy, plat::midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()));
+        fluid_player_play(pl);
+      }
+      int16_t* o = out.data() + b * kBufferSamples;
+      fluid_synth_write_s16(sy, kBufferFrames, o, 0, 2, o, 1, 2);
+    }
+  }
+  if (pl) delete_fluid_player(pl);
+  if (sy) delete_fluid_synth(sy);
+  delete_fluid_settings(st);
+  return out;
+}
+
+int AsOffline(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
+  const std::string raw = (tmp / "as_offline.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "2", 1);  // a buffer every 2 ms: about 11 times real time
+  unsetenv("PARVELIN_SYNTH_EFFECTS");
+  const std::vector<char> piece = ReadAll(mid);
+  const std::string font = plat::FindSoundFont();
+  if (font.empty()) {
+    std::printf("no SoundFont: nothing to compare\n");
+    return 77;
+  }
+  {
+    plat::sdl::SdlAudio audio;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!audio.SynthReady() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!audio.SynthReady()) {
+      std::printf("FAIL the synthesiser did not get ready\n");
+      return 1;
+    }
+    audio.MidiSetFileName(mid);
+    audio.MidiOpen();
+    audio.MidiPlay();
+    // Until the device has written the seconds asked for, and a second more.
+    const auto want = static_cast<std::uintmax_t>((seconds + 1) * 44100 * 4);
+    std::error_code ec;
+    const std::uintmax_t start = std::filesystem::file_size(raw, ec);
+    while (std::filesystem::file_size(raw, ec) < start + want &&
+           std::chrono::steady_clock::now() - t0 < std::chrono::seconds(120))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::vector<char> bytes = ReadAll(raw);
+  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+  // The buffers the backend rendered: a buffer it left silent (the
+  // SoundFont loading, the piece changing) is all zeros, while a rendered
+  // one, even of silence, carries the synthesiser's dither.
+  std::vector<int16_t> rendered;
+  size_t firstLoud = SIZE_MAX;
+  for (size_t b = 0; (b + 1) * kBufferSamples * 2 <= bytes.size(); ++b) {
+    const int16_t* buf = s + b * kBufferSamples;
+    int peak = 0;
+    for (size_t i = 0; i < kBufferSamples; ++i) peak = std::max(peak, std::abs(static_cast<int>(buf[i])));
+    if (peak == 0) continue;
+    if (peak > 2 && firstLoud == SIZE_MAX) firstLoud = rendered.size() / kBufferSamples;
+    rendered.insert(rendered.end(), buf, buf + kBufferSamples);
+  }
+  const size_t want = static_cast<size_t>(seconds * 44100 / kBufferFrames);
+  if (firstLoud == SIZE_MAX || rendered.size() / kBufferSamples < firstLoud + want) {
+    std::printf("FAIL the device wrote %zu rendered buffers, the music from %zu; %zu wanted\n",
+                rendered.size() / kBufferSamples, firstLoud, want);
+    return 1;
+  }
+  rendered.resize((firstLoud + want) * kBufferSamples);
+  // Play started at the first loud buffer or before it (a piece may open
+  // with a rest): try each start from there back.
+  for (size_t before = firstLoud + 1; before-- > 0;) {
+    const std::vector<int16_t> ref = RenderOffline(font, piece, before, firstLoud + want);
+    if (ref == rendered) {
+      std::printf("ok   %zu buffers (%.1f s) of music from the device are the samples rendered offline "
+                  "(play began after %zu buffers)\n", want, want * kBufferFrames / 44100.0, before);
+      return 0;
+    }
+    size_t differ = 0, first = SIZE_MAX;
+    int most = 0;
+    for (size_t i = firstLoud * kBufferSamples; i < ref.size(); ++i)
+      if (ref[i] != rendered[i]) {
+        ++differ;
+        if (first == SIZE_MAX) first = i;
+        most = std::max(most, std::abs(ref[i] - rendered[i]));
+      }
+    std::printf("     play after %zu buffers: %zu samples of the music differ, the first in buffer %zu, by %d at most\n",
+                before, differ, first == SIZE_MAX ? 0 : first / kBufferSamples, most);
+  }
+  std::printf("FAIL the device's music is not the offline render\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mid, disk;
+  std::string mid, disk, asOffline;
+  double seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     if (k == "--mid") mid = argv[i + 1];
     else if (k == "--disk") disk = argv[i + 1];
+    else if (k == "--as-offline") asOffline = argv[i + 1];
+    else if (k == "--seconds") seconds = std::atof(argv[i + 1]);
+  }
+  if (!asOffline.empty()) {
+    auto dir = std::filesystem::temp_directory_path() / ("parvelin-audio-check-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, Quiet, nullptr);
+    const int rc = AsOffline(asOffline, seconds, dir);
+    std::filesystem::remove_all(dir);
+    return rc;
   }
   if (!disk.empty()) {
     setenv("SDL_AUDIODRIVER", "disk", 1);

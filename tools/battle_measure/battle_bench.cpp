@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_scene.h"
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "state/hero_stats.h"
 
 namespace {
 
@@ -82,6 +84,26 @@ void BM_DrawKyaraTenShots(benchmark::State& state) {
   for (int s = 0; s < 50; ++s) game::G.ShotDir[s] = hero[s], game::G.EnemyShotDir[s] = enemy[s];
 }
 BENCHMARK(BM_DrawKyaraTenShots)->Unit(benchmark::kMicrosecond);
+
+// The full battle with the panel changing every frame (the hit points go
+// down by one each time), so the whole panel is drawn every time.
+void BM_DrawKyaraPanelChanging(benchmark::State& state) {
+  TheWorld();
+  game::HeroStats& st = game::Stats();
+  const std::string hp = st.Text(game::Stat::Hp), hpM = st.Text(game::Stat::HpM);
+  st.SetText(game::Stat::HpM, "30000");
+  long v = 20000;
+  for (auto _ : state) {
+    battle_measure::KeepNumbers();
+    game::G.InfoMessageTime = plat::Timer();
+    st.SetValue(game::Stat::Hp, v = v > 10000 ? v - 1 : 20000);
+    game::BattleF().DrawKyara();
+    benchmark::ClobberMemory();
+  }
+  st.SetText(game::Stat::HpM, hpM);
+  st.SetText(game::Stat::Hp, hp);
+}
+BENCHMARK(BM_DrawKyaraPanelChanging)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyOfTheField(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(game::kFieldW) * game::kFieldH * sizeof(plat::Color);

@@ -4,14 +4,19 @@
 // [noframes | music FILE] (noframes: the frame timer off, to see the loop
 // alone; music: the real sound device and synthesiser play FILE in a loop,
 // its thread counted too). It also gives how late the steps began after
-// their period, in whole ticks.
+// their period, in whole ticks, and each thread's own CPU (the main thread
+// runs the loop; with music, SDL's audio thread renders the synthesiser).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,21 @@ namespace {
 plat::headless::AudioLog& Audio() {
   static plat::headless::AudioLog log;
   return log;
+}
+
+// Each thread's name and CPU seconds so far (the scheduler's own count, in
+// nanoseconds, not the 10-ms ticks of getrusage).
+std::map<std::string, std::pair<std::string, double>> ThreadCpu() {
+  std::map<std::string, std::pair<std::string, double>> out;
+  std::error_code ec;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::string name;
+    double ns = 0;
+    std::ifstream(t.path() / "comm") >> name;
+    std::ifstream(t.path() / "schedstat") >> ns;
+    out[t.path().filename().string()] = {name, ns / 1e9};
+  }
+  return out;
 }
 
 }  // namespace
@@ -66,6 +86,7 @@ int main(int argc, char** argv) {
   const auto settle = Clock::now() + std::chrono::seconds(1);
   while (Clock::now() < settle) plat::RunOneIteration();
   const double cpu0 = battle_measure::CpuSeconds();
+  const auto threads0 = ThreadCpu();
   const auto t0 = Clock::now();
   unsigned long frames = 0, steps = 0;
   uint32_t lastStep = game::BattleF().LastStepTick;
@@ -84,8 +105,16 @@ int main(int argc, char** argv) {
   }
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   const double cpu = battle_measure::CpuSeconds() - cpu0;
+  const auto threads1 = ThreadCpu();
   std::printf("wall %.2f s, cpu %.3f s, cpu per wall second %.4f, steps %lu (%.1f/s), frames %.1f/s\n", wall, cpu,
               cpu / wall, steps, steps / wall, frames * 7 / wall);
+  std::printf("per thread, cpu per wall second:");
+  for (const auto& [tid, t] : threads1) {
+    const auto before = threads0.find(tid);
+    const double spent = t.second - (before == threads0.end() ? 0.0 : before->second.second);
+    if (spent > 0) std::printf(" %s %.4f", tid == std::to_string(getpid()) ? "main" : t.first.c_str(), spent / wall);
+  }
+  std::printf("\n");
   std::sort(late.begin(), late.end());
   if (!late.empty())
     std::printf("steps late after their %u-tick period: median %u, p99 %u, max %u ticks\n", period,

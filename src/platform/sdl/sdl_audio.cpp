@@ -18,6 +18,7 @@
 
 #include "platform/files.h"
 #include "platform/midi_starts.h"
+#include "platform/render_ahead.h"
 #include "platform/sdl/lean_synth.h"
 #include "platform/soundfont.h"
 
@@ -27,6 +28,12 @@ namespace {
 constexpr int32_t kDevice = 1;
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;
+// Buffers of music rendered in one go while a piece plays (RenderAhead):
+// the mixer's thread wakes once per buffer either way, but brings the
+// synthesiser's voices and samples back into the caches only once per go
+// (the first 64 frames after a wake cost about four times the others). Eight
+// buffers are 186 ms of music, about 3 ms of rendering.
+constexpr int kAheadBuffers = 8;
 
 void Quiet(int, const char*, void*) {}
 
@@ -89,6 +96,9 @@ struct SdlAudio::Impl {
   uint64_t havePiece = 0;
   bool havePlay = false;
   std::atomic<uint64_t> endedPiece{0};
+  // The mixer's thread's own: the music rendered ahead of the device.
+  RenderAhead ahead{kAheadBuffers};
+  uint64_t aheadPiece = 0;  // the piece the synthesiser was at when it rendered them
 
   // MIDI player state of the game thread.
   std::string fileName;
@@ -112,6 +122,8 @@ struct SdlAudio::Impl {
   void Work(const std::string& path);  // the worker thread
   void Switch(uint64_t want, const std::shared_ptr<const std::vector<char>>& bytes);  // synthLock held
   bool Follow();      // on the mixer's thread, synthLock held
+  bool PlayedToEnd();  // the same
+  void Render(Uint8* out, int bytes);  // the same
   void DropPlayer();  // synthLock held
   int TakeChannel();
   void Want(std::shared_ptr<const std::vector<char>> bytes, bool play);
@@ -244,36 +256,53 @@ bool SdlAudio::Impl::Follow() {
     play = wantPlay;
   }
   if (want != havePiece) return false;
-  if (play && !havePlay && player && fluid_player_play(player) == FLUID_OK) havePlay = true;
-  if (havePlay && player) {
-    // Played to its end once the last event is past (the player itself
-    // waits for the last notes to die away before it says done). The length
-    // is known once the player has read the file; reading it walks every
-    // event, so it is read once.
-    if (playerTicks <= 0) playerTicks = fluid_player_get_total_ticks(player);
-    if (fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
-        (playerTicks > 0 && fluid_player_get_current_tick(player) >= playerTicks))
-      endedPiece = havePiece;
+  if (aheadPiece != havePiece) {  // the worker changed the piece since the last call
+    ahead.Clear();
+    aheadPiece = havePiece;
   }
+  if (play && !havePlay && player && fluid_player_play(player) == FLUID_OK) havePlay = true;
+  // As the piece stood after the music the device has been given so far.
+  if (ahead.EndedAtLastBuffer()) endedPiece = havePiece;
   return true;
+}
+
+// Played to its end once the last event is past (the player itself waits for
+// the last notes to die away before it says done). The length is known once
+// the player has read the file; reading it walks every event, so it is read
+// once.
+bool SdlAudio::Impl::PlayedToEnd() {
+  if (!havePlay || !player) return false;
+  if (playerTicks <= 0) playerTicks = fluid_player_get_total_ticks(player);
+  return fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+         (playerTicks > 0 && fluid_player_get_current_tick(player) >= playerTicks);
+}
+
+void SdlAudio::Impl::Render(Uint8* out, int bytes) {
+  if (format == AUDIO_F32SYS) {
+    auto* f = reinterpret_cast<float*>(out);
+    fluid_synth_write_float(synth, bytes / static_cast<int>(2 * sizeof(float)), f, 0, 2, f, 1, 2);
+  } else {
+    auto* s = reinterpret_cast<int16_t*>(out);
+    fluid_synth_write_s16(synth, bytes / static_cast<int>(2 * sizeof(int16_t)), s, 0, 2, s, 1, 2);
+  }
 }
 
 void SdlAudio::Impl::Hook(void* self, Uint8* stream, int len) {
   auto* d = static_cast<Impl*>(self);
   // The stream comes silent; it stays so while the worker has the
-  // synthesiser or has yet to bring it to the piece wanted.
+  // synthesiser or has yet to bring it to the piece wanted. Either means the
+  // piece changes, so what was rendered ahead for the old one is dropped.
   std::unique_lock<std::mutex> g(d->synthLock, std::try_to_lock);
-  if (!g.owns_lock() || !d->synth) return;
-  if (!d->Follow()) return;
-  if (d->format == AUDIO_F32SYS) {
-    int frames = len / static_cast<int>(2 * sizeof(float));
-    auto* out = reinterpret_cast<float*>(stream);
-    fluid_synth_write_float(d->synth, frames, out, 0, 2, out, 1, 2);
-  } else {
-    int frames = len / static_cast<int>(2 * sizeof(int16_t));
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    fluid_synth_write_s16(d->synth, frames, out, 0, 2, out, 1, 2);
+  if (!g.owns_lock() || !d->synth || !d->Follow()) {
+    d->ahead.Clear();
+    return;
   }
+  // Ahead only while a piece plays: until then each render must see the
+  // piece wanted, and a start of play must begin at the next buffer.
+  d->ahead.Next(stream, len, d->havePlay, [d](Uint8* out, int bytes) {
+    d->Render(out, bytes);
+    return d->PlayedToEnd();
+  });
 }
 
 void SdlAudio::Impl::DropPlayer() {
