@@ -140,9 +140,11 @@ class BattleRedraw : public battle_test::BattleDesk {
     return frames;
   }
 
-  // A still field (no hero, no enemies): a spark drawn onto the field over
-  // the panel and a repaint of the field, then the panel changes one thing
-  // at a time, with quiet frames between, then a hero shot and an enemy shot
+  // A still field (no hero, no enemies): a message going away, a number
+  // that takes the pen's colour, a spark drawn onto the field over the
+  // panel and a repaint of the field, then the panel changes one thing at a
+  // time, with quiet frames between, under a second message that a shot, a
+  // spark and another such number cross, then a hero shot and an enemy shot
   // cross it, a number rises through it, and a strip tall enough to cover
   // its lower lines comes up while a shot passes under the strip. Gives the
   // fingerprints; `shown` gets, per frame, whether Main marked anything to
@@ -204,16 +206,44 @@ class BattleRedraw : public battle_test::BattleDesk {
         G.PopupY[0] = 70;
         G.PopupKind[0] = 0;
       }
+      if (k == 0) {
+        // A message that goes away at the third frame, the panel kept as it
+        // goes: the number below takes the pen's colour as they left it.
+        game::SetInfoMessage("敵が現れた！");
+        G.InfoMessageTime -= 1.97f;
+      }
+      if (k == 3) {
+        G.PopupActive[2] = -1;
+        G.PopupValue[2] = 8;
+        G.PopupX[2] = 120;
+        G.PopupY[2] = 300;
+        G.PopupKind[2] = 4;
+      }
+      G.ShotDir[2] = k >= 100 && k < 110 ? 3 : 0;  // through the strip
+      G.ShotX[2] = static_cast<int16_t>(40 * (k - 100));
+      G.ShotY[2] = 430;
+      if (k == 60) game::SetInfoMessage("カレハに 12 のダメージ！");
+      if (k == 112) {
+        // A number of no known kind: it takes the pen's colour as the panel
+        // and the strip left it.
+        G.PopupActive[1] = -1;
+        G.PopupValue[1] = 45;
+        G.PopupX[1] = 200;
+        G.PopupY[1] = 250;
+        G.PopupKind[1] = 5;
+      }
       if (k == 165) game::SetInfoMessage(tall);
       G.ShotDir[1] = k >= 170 && k < 185 ? 1 : 0;  // under the tall strip
       G.ShotX[1] = 60;
       G.ShotY[1] = static_cast<int16_t>(100 - 6 * (k - 170));
-      if (k == 8) w.OnPaint();  // a window over the field went away: the bare background shows
+      if (k == 9) w.OnPaint();  // a window over the field went away: the bare background shows
       w.Main.surface.ClearShownDamage();
       w.DrawKyara();
       if (shown) shown->push_back(!w.Main.surface.ShownDamage().Empty());
-      // A hit spark, drawn straight onto the field over the panel.
-      if (k == 4) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
+      // Hit sparks, drawn straight onto the field over the panel and over
+      // the strip.
+      if (k == 7) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
+      if (k == 125) w.Main.surface.FilledBox(300, 425, 319, 444, plat::Rgb(255, 255, 0));
       frames.push_back(Fingerprint(w.Main.surface.Screen()));
       backend->SleepUntil(backend->NowMs() + 20);
     }
@@ -247,8 +277,12 @@ TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
     EXPECT_FALSE(shown[k + 1]) << "frame " << k + 1;
   }
   // The readiness changes the panel frame by frame while it runs up.
-  EXPECT_NE(whole[60], whole[59]);
   EXPECT_NE(whole[61], whole[60]);
+  EXPECT_NE(whole[62], whole[61]);
+  // A new message shows; the panel and the strip, kept, present nothing.
+  EXPECT_TRUE(shown[60]);
+  EXPECT_FALSE(shown[127]);
+  EXPECT_FALSE(shown[128]);
 }
 
 }  // namespace
