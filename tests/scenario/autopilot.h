@@ -17,9 +17,10 @@
 // (refilling the magic points with an item when a spell is in reach),
 // casts a spell over a crowd when it does the work of several shots, finishes
 // the dying water spirit with the blue sword, and flees an ordinary battle
-// that two of its hardest blows would end, or when it is hurt and no heal
-// spell is left (the items are kept for the bosses until one more blow could
-// end him). Each call makes one decision; a use that takes several inputs is
+// whose hardest blow could end him even unhurt, or when one more blow
+// could and no heal spell is left (the items are kept for the bosses until
+// then). Kept too near, he runs toward the most open room in reach rather
+// than along the wall the crowd pushes him to. Each call makes one decision; a use that takes several inputs is
 // a small state machine across calls.
 #pragma once
 
@@ -107,6 +108,7 @@ class BattlePilot {
   int walkToBattle_ = 0;
   long lastHp_ = -1;
   double progressMs_ = 0;
+  double lastHitMs_ = 0;  // when the enemies' hit points last changed
   int skip_ = 0;
   int battles_ = 0;
   bool inBattle_ = false;
@@ -143,12 +145,17 @@ constexpr Move kMoves[4] = {{plat::key::Down, 0, 5, 1}, {plat::key::Left, -5, 0,
 // Room around the hero at (x, y): the distance to the closest living enemy
 // in the larger of the two axes (contact needs both within 30), less a
 // little for each enemy shot near his box.
-inline int Clearance(int x, int y) {
+// The distance to the closest living enemy alone.
+inline int EnemyClearance(int x, int y) {
   int best = std::numeric_limits<int>::max();
   for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
     if (G.EnemyAlive[i] != game::kTrue) continue;
     best = std::min(best, std::max(std::abs(x - G.EnemyX[i]), std::abs(y - G.EnemyY[i])));
   }
+  return best;
+}
+inline int Clearance(int x, int y) {
+  int best = EnemyClearance(x, y);
   for (int s = 0; s < 50; ++s) {
     if (G.EnemyShotDir[s] == 0) continue;
     // The shot's box against the hero box (x + 10 .. x + 30), as far apart as
@@ -220,6 +227,39 @@ inline bool Safe(int dx, int dy) {
         game::HeroBoxOverlaps(x, y, G.DropX[k], G.DropY[k], game::kSpriteSize, game::kSpriteSize))
       return false;
   return Clearance(x, y) >= kKeepAway || Clearance(x, y) > Clearance(G.HeroX, G.HeroY);
+}
+
+// How open a place is: its room from the enemies, and a little for its
+// distance from the field's edges (an edge or corner leaves no way out).
+inline int Openness(int x, int y) {
+  const int edge = std::min({x, y, game::kFieldW - game::kSpriteSize - x, game::kFieldH - game::kSpriteSize - y});
+  return std::min(Clearance(x, y), 160) + std::min(edge, 80) / 2;
+}
+
+// The first step of the best run of up to eight steps in one direction:
+// the run may not pass through contact (both axes within 30) after its
+// first step, and it ends where it is most open. The enemies are taken as
+// standing still: the hero is far quicker than they are.
+struct Escape {
+  const Move* move = nullptr;
+  bool longStep = false;
+};
+inline Escape BestEscape() {
+  Escape best;
+  int most = Openness(G.HeroX, G.HeroY);
+  for (const Move& m : kMoves)
+    for (const int stride : {2, 1}) {
+      if (!OnField(stride * m.dx, stride * m.dy)) continue;
+      for (int k = 1; k <= 8; ++k) {
+        const int dx = k * stride * m.dx, dy = k * stride * m.dy;
+        if (!OnField(dx, dy)) break;
+        const int x = G.HeroX + dx, y = G.HeroY + dy;
+        if (k > 1 && Clearance(x, y) < 30) break;
+        const int open = Openness(x, y) - k;  // a shorter run for the same room
+        if (open > most) most = open, best = {&m, stride == 2};
+      }
+    }
+  return best;
 }
 
 // --- the desktop: clicks and mouse moves a player makes -------------------
@@ -606,17 +646,19 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
   // still get away: a heal spell, else the flight (one try in two fails and
   // locks the keys for three seconds), and an item only when one more blow
   // could end it.
-  // A random battle whose two hardest blows would take all his hit points
-  // is no place to stay.
-  if (!boss && 2 * threat >= hpM) {
+  // A random battle whose hardest blow would take all his hit points is no
+  // place to stay. Anything less is fought out: every flight counts as a
+  // battle, and the enemies grow stronger with the battles counted, not
+  // with the hero, so a hero who flees falls behind them.
+  if (!boss && threat >= hpM) {
     ++used_.flights;
     Press(b, 'D');
     return true;
   }
   const bool low = hp <= std::max<long>(2 * threat + 1, hpM * 45 / 100);
-  const bool lowHere = boss ? low : hp <= std::max<long>(3 * threat + 1, hpM * 45 / 100);
-  if (lowHere && hp < hpM) {
-    const bool last = hp <= 2 * threat + 1;
+  // One more blow could end him.
+  const bool last = hp <= threat + threat / 5 + 1;
+  if (low && hp < hpM) {
     const Heal heal = ChooseHeal(hpM - hp, 0, !boss && !last);
     if (heal.id >= 0) {
       ++used_.heals;
@@ -624,7 +666,7 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
       else StartItem(b, nowMs, heal.id);
       return true;
     }
-    if (!boss) {
+    if (!boss && last) {
       ++used_.flights;
       Press(b, 'D');
       return true;
@@ -681,6 +723,12 @@ inline bool BattlePilot::Decide(plat::HeadlessBackend& b, double nowMs) {
     StartSpell(b, nowMs, spell, x, y);
     return true;
   }
+  // No shot has told for a while (an enemy that never moves, shielded by the
+  // obstacles or its own shots): any attack spell that reaches it.
+  if (nowMs - lastHitMs_ > kStuckMs && ChooseAttack(1, reserveMp, false, spell, x, y)) {
+    StartSpell(b, nowMs, spell, x, y);
+    return true;
+  }
   return false;
 }
 
@@ -698,7 +746,7 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   int alive = 0;
   for (int i = 0; i < G.EnemyCount && i < 10; ++i)
     if (G.EnemyAlive[i] == game::kTrue) hp += G.EnemyHp[i], ++alive;
-  if (hp != lastHp_) lastHp_ = hp, progressMs_ = nowMs;
+  if (hp != lastHp_) lastHp_ = hp, progressMs_ = nowMs, lastHitMs_ = nowMs;
   if (nowMs - progressMs_ > kStuckMs) ++skip_, progressMs_ = nowMs;
   if (alive == 0) return;
   if (Decide(b, nowMs)) return;
@@ -707,20 +755,27 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
     return;
   }
   const int room = Clearance(G.HeroX, G.HeroY);
-  // Too near: the step that gains the most room (a long one when it can).
+  // Too near an enemy: a run toward the most open room in reach (a long
+  // step when it can), not merely the step that gains the most now, which
+  // corners him against an edge with the crowd in front. Too near a shot
+  // only: the step that gains the most room now (a run would take him far
+  // from a shooter that never moves).
   if (room < kKeepAway) {
-    const Move* best = nullptr;
-    int most = room;
-    bool longStep = false;
-    for (const Move& m : kMoves) {
-      if (OnField(2 * m.dx, 2 * m.dy) && OnField(m.dx, m.dy) && Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy) > most)
-        most = Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy), best = &m, longStep = true;
-      if (OnField(m.dx, m.dy) && Clearance(G.HeroX + m.dx, G.HeroY + m.dy) > most)
-        most = Clearance(G.HeroX + m.dx, G.HeroY + m.dy), best = &m, longStep = false;
+    Escape way;
+    if (EnemyClearance(G.HeroX, G.HeroY) < kKeepAway) {
+      way = BestEscape();
+    } else {
+      int most = room;
+      for (const Move& m : kMoves) {
+        if (OnField(2 * m.dx, 2 * m.dy) && OnField(m.dx, m.dy) && Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy) > most)
+          most = Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy), way = {&m, true};
+        if (OnField(m.dx, m.dy) && Clearance(G.HeroX + m.dx, G.HeroY + m.dy) > most)
+          most = Clearance(G.HeroX + m.dx, G.HeroY + m.dy), way = {&m, false};
+      }
     }
-    if (best) {
-      if (longStep) PressShifted(b, best->key);
-      else Press(b, best->key);
+    if (way.move) {
+      if (way.longStep) PressShifted(b, way.move->key);
+      else Press(b, way.move->key);
       return;
     }
   }
@@ -769,14 +824,26 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   std::stable_sort(order.begin(), order.end(), [&](int a, int c) { return dist(a) < dist(c); });
   const int target = order[static_cast<size_t>(skip_) % order.size()];
   const int gap = std::min(ShotReach() - 10, kKeepAway + 20);
-  int goalX = G.HeroX, goalY = G.HeroY, goalDist = std::numeric_limits<int>::max();
+  // The nearest free spot on the target's row or column; each time every
+  // enemy has been tried without a hit, the next one: an enemy caught
+  // against an obstacle leaves it only when the hero stands on another side
+  // (it chases along the axis he is nearly level with).
+  struct Spot {
+    int x, y, d;
+  };
+  std::vector<Spot> free;
   const int spots[4][2] = {{0, gap}, {-gap, 0}, {gap, 0}, {0, -gap}};
   for (const auto& spot : spots) {
     const int x = G.EnemyX[target] + spot[0], y = G.EnemyY[target] + spot[1];
     if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) continue;
     if (game::HeroBoxHitsObstacle(x, y)) continue;
-    const int d = std::abs(x - G.HeroX) + std::abs(y - G.HeroY);
-    if (d < goalDist) goalDist = d, goalX = x, goalY = y;
+    free.push_back({x, y, std::abs(x - G.HeroX) + std::abs(y - G.HeroY)});
+  }
+  std::stable_sort(free.begin(), free.end(), [](const Spot& a, const Spot& c) { return a.d < c.d; });
+  int goalX = G.HeroX, goalY = G.HeroY;
+  if (!free.empty()) {
+    const Spot& pick = free[static_cast<size_t>(skip_) / order.size() % free.size()];
+    goalX = pick.x, goalY = pick.y;
   }
   const int gx = goalX - G.HeroX, gy = goalY - G.HeroY;
   const Move& alongX = kMoves[gx > 0 ? 2 : 1];

@@ -238,6 +238,7 @@ TEST_F(BossBattle, DISABLED_RandomBattles) {
     }
   }
   constexpr int kBattles = 10;
+  const bool rested = std::getenv("PARVELIN_RESTED") != nullptr;
   const char* pngPrefix = std::getenv("PARVELIN_PNG");
   const int pngBattle = std::getenv("PARVELIN_PNG_BATTLE") ? std::atoi(std::getenv("PARVELIN_PNG_BATTLE")) : 1;
   for (const auto& [enemyLevel, heroLevel] : pairs) {
@@ -268,6 +269,13 @@ TEST_F(BossBattle, DISABLED_RandomBattles) {
       if (startMs < 0 && map && map->Visible() && G.EnemyLevel == enemyLevel) startMs = now;
       if (startMs < 0) return now + 25;  // the set lines first
       if (battles >= kBattles && !nowUp) throw plat::ProgramEnd{};
+      // PARVELIN_RESTED=1: every battle starts at full hit and magic points,
+      // as after a night at an inn.
+      if (rested && !nowUp) {
+        std::string ignored;
+        drive::GameSet("Hp", "999999", ignored);
+        drive::GameSet("Mp", "999999", ignored);
+      }
       // PARVELIN_PNG=PREFIX writes PREFIX_SSS.png every second of battle
       // number PARVELIN_PNG_BATTLE (default the first).
       if (pngPrefix && nowUp && battles == pngBattle && static_cast<long>(now - shownMs) % 1000 < 25) {

@@ -49,8 +49,9 @@ constexpr int kForestBoss = 789;
 constexpr int kBelowTheBoss = 889;
 
 // The level the hero grinds to before the forest: the battle autopilot beats
-// the forest boss from level 5 on, two more for the forest's own battles.
-constexpr int kForestBossLevel = 7;
+// the forest boss from level 5 on; the forest's crowds (five to nine at
+// once) of the enemies the grind has brought on need four more.
+constexpr int kForestBossLevel = 9;
 
 void VisitTheTownHall(StoryPlayer& p) {
   p.WalkTown(kTownHall);

@@ -69,8 +69,10 @@ inline void RestAtTheOffer(StoryPlayer& p) {
 
 // Levels the hero on the world map by walking from `spot` one cell east
 // and back (both grass or sand) until the hero reaches `level`, fighting
-// every battle met; whenever a battle has left less than half of the hit
-// points, `rest` is played first (a walk to an inn and back to the map).
+// every battle met; whenever a battle has left less than nine tenths of the
+// hit points, `rest` is played first (a walk to an inn and back to the map):
+// in the first levels a crowd met at two thirds of the hit points is the
+// likeliest end of the game.
 inline void GrindWithRests(StoryPlayer& p, int spot, int level, const std::function<void()>& rest) {
   if (StoryPlayer::Level() >= level) return;
   p.Log("grinding from level " + std::to_string(StoryPlayer::Level()) + " to " + std::to_string(level));
@@ -78,7 +80,7 @@ inline void GrindWithRests(StoryPlayer& p, int spot, int level, const std::funct
   int rests = 0;
   p.WalkWorld(spot);
   while (StoryPlayer::Level() < level) {
-    if (2 * stats.Value(game::Stat::Hp) < stats.Value(game::Stat::HpM)) {
+    if (10 * stats.Value(game::Stat::Hp) < 9 * stats.Value(game::Stat::HpM)) {
       if (++rests > 200) p.Fail("grinding needed over 200 rests");
       rest();
       p.WalkWorld(spot);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -89,10 +91,8 @@ class StoryPlayer {
     backend_ = &backend;
     now_ = nowMs;
     if (!thread_.joinable()) thread_ = std::thread([this] { Body(); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    storyTurn_ = true;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return !storyTurn_; });
+    HandOver(true);
+    AwaitTurn(false);
     if (finished_ && !failure_.empty()) throw plat::TestTimeout{"story: " + failure_};
     return finished_ ? nowMs + 3.6e6 : std::max(nowMs + 1, resumeAt_);
   }
@@ -440,19 +440,53 @@ class StoryPlayer {
     const double start = now_;
     ++battles_;
     const int bossBefore = IsSet(game::G.BossBattle);
+    const long hpBefore = game::Stats().Value(game::Stat::Hp);
+    const long scBefore = game::Stats().Value(game::Stat::Sc);
+    const scenario::BattlePilot::Tally usedBefore = fighter_.Used();
+    std::string kinds;
+    for (int i = 0; i < game::G.EnemyCount && i < 10; ++i) kinds += (i ? "," : "") + std::to_string(game::G.EnemyKind[i]);
     while (BattleUp()) {
-      if (game::G.GameOver == game::kTrue) Fail("game over in battle " + std::to_string(battles_));
-      if (now_ - start > 1800000) Fail("a battle lasted over 30 minutes");
+      if (game::G.GameOver == game::kTrue)
+        Fail("game over in battle " + std::to_string(battles_) + " (enemies " + kinds + ", HP at the start " +
+             std::to_string(hpBefore) + ", " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, used " +
+             std::to_string(fighter_.Used().heals - usedBefore.heals) + " heals, " +
+             std::to_string(fighter_.Used().flights - usedBefore.flights) + " flights)");
+      if (now_ - start > 1800000) {
+        std::string alive;
+        for (int i = 0; i < game::G.EnemyCount && i < 10; ++i)
+          if (IsSet(game::G.EnemyAlive[i]))
+            alive += " [kind " + std::to_string(game::G.EnemyKind[i]) + " at " + std::to_string(game::G.EnemyX[i]) +
+                     "," + std::to_string(game::G.EnemyY[i]) + " hp " + std::to_string(game::G.EnemyHp[i]) + "]";
+        Fail("a battle lasted over 30 minutes; hero at " + std::to_string(game::G.HeroX) + "," +
+             std::to_string(game::G.HeroY) + ", enemies left:" + alive);
+      }
       if (plat::OpenMsgBox()) {
         Key(plat::key::Enter);
         Wait(50);
         continue;
       }
       fighter_.Play(*backend_, now_);
+      // PARVELIN_STORY_PNG=PREFIX with PARVELIN_STORY_PNG_BATTLE=N: pictures
+      // of battle N every half second, PREFIX_TTTT.png (T in tenths).
+      const char* png = std::getenv("PARVELIN_STORY_PNG");
+      const char* pngBattle = std::getenv("PARVELIN_STORY_PNG_BATTLE");
+      if (png && pngBattle && std::atoi(pngBattle) == battles_ &&
+          static_cast<long>(now_ - start) % 500 < static_cast<long>(scenario::BattlePilot::kStepMs)) {
+        char name[512];
+        std::snprintf(name, sizeof name, "%s_%04ld.png", png, static_cast<long>((now_ - start) / 100));
+        plat::SaveDesktopPng(name);
+      }
       Wait(scenario::BattlePilot::kStepMs);
     }
-    if (bossBefore) Log("boss battle won in " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, level " +
-                        std::to_string(Level()));
+    const scenario::BattlePilot::Tally& used = fighter_.Used();
+    const std::string seconds = std::to_string(static_cast<int>((now_ - start) / 1000));
+    if (bossBefore) Log("boss battle won in " + seconds + " s, level " + std::to_string(Level()));
+    else
+      Log("battle " + std::to_string(battles_) + ": enemies " + kinds + ", " + seconds + " s, HP " +
+          std::to_string(hpBefore) + " -> " + std::to_string(game::Stats().Value(game::Stat::Hp)) + ", exp +" +
+          std::to_string(game::Stats().Value(game::Stat::Sc) - scBefore) + ", flights " +
+          std::to_string(used.flights - usedBefore.flights) + ", heals " + std::to_string(used.heals - usedBefore.heals) +
+          ", level " + std::to_string(Level()));
     Wait(50);
   }
   int Battles() const { return battles_; }
@@ -532,10 +566,7 @@ class StoryPlayer {
   struct Abandoned {};
 
   void Body() {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      cv_.wait(lock, [this] { return storyTurn_; });
-    }
+    AwaitTurn(true);
     try {
       if (!abandon_) play_(*this);
     } catch (const StoryFailure& f) {
@@ -544,19 +575,36 @@ class StoryPlayer {
     } catch (const std::exception& e) {
       failure_ = std::string("exception: ") + e.what();
     }
-    std::unique_lock<std::mutex> lock(mutex_);
     finished_ = true;
-    storyTurn_ = false;
-    cv_.notify_all();
+    HandOver(false);
   }
   // Hands control back to the game until the clock reaches `at`.
   void Yield(double at) {
-    std::unique_lock<std::mutex> lock(mutex_);
     resumeAt_ = at;
-    storyTurn_ = false;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return storyTurn_; });
+    HandOver(false);
+    AwaitTurn(true);
     if (abandon_) throw Abandoned{};
+  }
+  // The turn passes to the story (true) or the game (false). Everything the
+  // passing side wrote is visible to the other once it sees the turn.
+  void HandOver(bool story) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      storyTurn_.store(story);
+    }
+    cv_.notify_all();
+  }
+  // Waits for the turn: most turns of the other side are a few microseconds
+  // of work, so it watches the flag for a moment before it sleeps on the
+  // condition (a sleep and a wake-up cost far more than such a turn).
+  void AwaitTurn(bool story) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int i = 1;; ++i) {
+      if (storyTurn_.load(std::memory_order_acquire) == story) return;
+      if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait(lock, [&] { return storyTurn_.load() == story; });
   }
   std::string Where() const {
     const game::GameState& g = game::G;
@@ -596,7 +644,8 @@ class StoryPlayer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable cv_;
-  bool storyTurn_ = false, abandon_ = false, finished_ = false, awaitingEnd_ = false;
+  std::atomic<bool> storyTurn_{false};
+  bool abandon_ = false, finished_ = false, awaitingEnd_ = false;
   double resumeAt_ = 0, now_ = 0;
   plat::HeadlessBackend* backend_ = nullptr;
   std::string failure_;

@@ -19,10 +19,7 @@ using story::StoryPlayer;
 
 class WholeGame : public story::StoryRun {};
 
-// Not yet run by default: the chained run does not reach the end yet (the
-// first chapter's levelling beside the First Town still meets a game over at
-// level 1). Run it with --gtest_also_run_disabled_tests.
-TEST_F(WholeGame, DISABLED_ANewGameIsPlayedThroughToTheEndOfTheProgram) {
+TEST_F(WholeGame, ANewGameIsPlayedThroughToTheEndOfTheProgram) {
   StoryPlayer player([](StoryPlayer& p) {
     struct Chapter {
       const char* name;
