@@ -135,6 +135,7 @@ void BattleFWindow::DrawKyara() {
   panelByParts_ = !animating && !redrawWhole && !wholeFieldNext_ && Main.surface.Width() == h.Width() &&
                   Main.surface.Height() == h.Height();
   panelKept_.Clear();
+  stripKept_.Clear();
 
   if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
 
@@ -208,7 +209,11 @@ void BattleFWindow::DrawKyara() {
   Resume([&] { SttsShow(); });
   Resume([&] { InfoMsgShow(); });
 
-  if (!animating) CopyFrameToMain();
+  if (!animating) {
+    CopyFrameToMain();
+  } else {
+    stripClean_ = false;
+  }
   if (panelByParts_) {
     // Main now holds the panel over the background, and nothing else, in
     // the tiles it kept and those the panel drew but nothing else did.
@@ -220,6 +225,7 @@ void BattleFWindow::DrawKyara() {
   }
   panelByParts_ = false;
   panelKept_.Clear();
+  stripKept_.Clear();
 }
 
 void BattleFWindow::CopyFrameToMain() {
@@ -243,21 +249,23 @@ void BattleFWindow::CopyFrameToMain() {
     plat::DamageGrid where = stale;
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
-    if (panelByParts_ && !panelKept_.Empty()) {
-      // Main keeps the panel where it shows it already, and Hikei holds
-      // only the background there. Either the frame goes over by copy,
-      // without those tiles, or by exchange with those tiles copied back:
-      // whichever moves fewer tiles.
-      where.Subtract(panelKept_);
+    keptTiles_ = panelKept_;
+    if (panelByParts_) keptTiles_.Join(stripKept_);
+    if (panelByParts_ && !keptTiles_.Empty()) {
+      // Main keeps the panel and the strip where it shows them already,
+      // and Hikei holds only the background there. Either the frame goes
+      // over by copy, without those tiles, or by exchange with those tiles
+      // copied back: whichever moves fewer tiles.
+      where.Subtract(keptTiles_);
       const int byCopy = where.Count() + lastFrame_.Count();
-      const int byExchange = panelKept_.Count() + stale.Count();
-      if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where, panelKept_)) {
+      const int byExchange = keptTiles_.Count() + stale.Count();
+      if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where, keptTiles_)) {
         h.ClsWhere(stale);
       } else {
         m.CopyFromWhere(h, where);
         h.ClsWhere(lastFrame_);
       }
-      lastFrame_.Join(panelKept_);
+      lastFrame_.Join(keptTiles_);
     } else if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
       h.ClsWhere(stale);
     } else {

@@ -137,6 +137,24 @@ class BattleFWindow : public plat::Form {
   // (panelOthers_: before the panel, and the strip after it).
   bool panelByParts_ = false;
   plat::DamageGrid panelKept_, panelDirty_, panelDrawn_, panelOthers_, stripDrawn_, stripRedo_, otherDamage_;
+  // The message strip between frames, kept whole or drawn whole: what it
+  // showed when last drawn and the tiles that drawing marked, and whether
+  // Main holds it there over the background and nothing else. Within a
+  // frame, the tiles Main keeps of it (stripKept_), and of both (keptTiles_).
+  struct StripLook {
+    std::string text;
+    int width = 0;
+    int height = 0;
+    plat::FontSpec font;
+    bool operator==(const StripLook&) const = default;
+  };
+  StripLook stripNow_, stripShown_;
+  plat::DamageGrid stripFoot_, stripKept_, keptTiles_;
+  bool stripClean_ = false;
+  // The pen as drawing the panel or the strip leaves it, set when that
+  // drawing is skipped.
+  void PenAfterPanel(const PanelLook& look);
+  void PenAfterStrip();
   // The tiles of Hikei the last frame drew (Main differs from the background
   // there), and whether the next frame copies and clears the whole field.
   plat::DamageGrid lastFrame_;

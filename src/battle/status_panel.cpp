@@ -91,6 +91,23 @@ void BattleFWindow::DrawPanel(const PanelLook& look) {
               plat::Rgb(Nearest(2.55 * r), 0, Nearest(1.5 * r)));
 }
 
+void BattleFWindow::PenAfterPanel(const PanelLook& look) {
+  plat::Surface& h = Hikei.surface;
+  h.drawMode = MixMode::Copy;
+  h.foreColor = plat::Rgb(0, 0, 0);
+  h.currentX = 0;
+  h.currentY = 30 + 4.0 * look.lineHeight;
+}
+
+void BattleFWindow::PenAfterStrip() {
+  plat::Surface& h = Hikei.surface;
+  h.font.points = 12;
+  h.drawMode = MixMode::Copy;
+  h.foreColor = plat::Rgb(255, 255, 255);
+  h.currentX = 0;
+  h.currentY = h.Height() - 5.0;
+}
+
 void BattleFWindow::SttsShow() {
   plat::Surface& h = Hikei.surface;
   h.font.points = 10;
@@ -132,6 +149,8 @@ void BattleFWindow::SttsShow() {
       h.clip = &panelDirty_;
       DrawPanel(panelNow_);
       h.clip = nullptr;
+    } else {
+      PenAfterPanel(panelNow_);
     }
   }
   panelDrawn_ = h.Damage();
@@ -151,17 +170,42 @@ void BattleFWindow::InfoMsgShow() {
     countdown(G.StopLevel, G.StopStart, TimedSpellLength(G.StopLevel), "ストップ");
     countdown(G.SteadiaLevel, G.SteadiaStart, 30, "ステディア");
   }
-  if (plat::SecondsSince(G.InfoMessageTime) > 2) return;
-  if (!panelByParts_) return DrawStrip();
+  if (plat::SecondsSince(G.InfoMessageTime) > 2) {
+    stripClean_ = false;
+    return;
+  }
+  if (!panelByParts_) {
+    stripClean_ = false;
+    return DrawStrip();
+  }
+
+  plat::Surface& h = Hikei.surface;
+  stripNow_.text = G.InfoMessage;
+  stripNow_.width = h.Width();
+  stripNow_.height = h.Height();
+  stripNow_.font = h.font;
+  stripNow_.font.points = 12;
+  // Main keeps the strip when it shows this one over the background and
+  // nothing was drawn into its tiles since.
+  if (stripClean_ && stripNow_ == stripShown_ && !h.Damage().Intersects(stripFoot_) &&
+      !Main.surface.Damage().Intersects(stripFoot_)) {
+    stripKept_ = stripFoot_;
+    panelOthers_.Join(stripFoot_);
+    PenAfterStrip();
+    return;
+  }
 
   // The strip is drawn over the panel: where it lands on tiles that Main
   // keeps, Hikei holds no panel under it, so those tiles take the panel
   // from Main and the strip is drawn there again.
-  plat::Surface& h = Hikei.surface;
   otherDamage_ = h.Damage();
   h.ClearDamage();
   DrawStrip();
   stripDrawn_ = h.Damage();
+  stripShown_ = stripNow_;
+  stripFoot_ = stripDrawn_;
+  // Clean only where nothing else lies under it, kept panel tiles included.
+  stripClean_ = !otherDamage_.Intersects(stripDrawn_) && !stripDrawn_.Intersects(panelKept_);
   if (stripDrawn_.Intersects(panelKept_)) {
     stripRedo_ = stripDrawn_;
     stripRedo_.Intersect(panelKept_);

@@ -3,8 +3,10 @@
 namespace plat::text {
 
 size_t LineCache::SizeOf(const Node& n) {
-  // The node, its list and index links, the text held twice and the spans.
-  return sizeof(Node) + 64 + 2 * n.text.capacity() + n.entry.spans.capacity() * sizeof(Span);
+  // The node, its list and index links, the text held twice, the spans and
+  // the mask.
+  return sizeof(Node) + 64 + 2 * n.text.capacity() + n.entry.spans.capacity() * sizeof(Span) +
+         n.entry.mask.capacity();
 }
 
 LineEntry& LineCache::Get(int font, const std::string& text) {

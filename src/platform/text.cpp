@@ -166,6 +166,32 @@ void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
   Release(s);
 }
 
+// The line's pixels that lie in the clip's tiles, read from its mask over
+// each run of the clip's tiles: the work goes with the clipped area, not
+// with the whole line.
+void DrawMaskIn(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid& clip, int64_t rowFirst,
+                int64_t rowEnd, int64_t colFirst, int64_t colEnd) {
+  const int64_t left = x + colFirst, right = x + colEnd, top = y + rowFirst, bottom = y + rowEnd;
+  clip.ForEachRun([&](const Rect& r) {
+    const int64_t a = std::max<int64_t>(left, r.x), b = std::min<int64_t>(right, static_cast<int64_t>(r.x) + r.w);
+    const int64_t y0 = std::max<int64_t>(top, r.y), y1 = std::min<int64_t>(bottom, static_cast<int64_t>(r.y) + r.h);
+    for (int64_t py = y0; py < y1 && a < b; ++py) {
+      const uint8_t* m = e.mask.data() + static_cast<size_t>(py - y) * e.maskWidth + (a - x);
+      Color* d = dst.pixels.data() + static_cast<size_t>(py) * dst.width + a;
+      for (int64_t i = 0; i < b - a; ++i) {
+        if (m[i] != 0) d[i] = c;
+      }
+    }
+  });
+}
+
+// The mask of a line, from its spans.
+void MakeMask(LineEntry& e) {
+  e.mask.assign(static_cast<size_t>(e.maskWidth) * e.maskHeight, 0);
+  for (const Span& sp : e.spans)
+    std::fill_n(e.mask.data() + static_cast<size_t>(sp.row) * e.maskWidth + sp.x0, sp.x1 - sp.x0, uint8_t{1});
+}
+
 void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
   // Rows and columns of the line that fall on the picture, in the line's own
   // coordinates (64-bit: x and y can be far off the picture).
@@ -174,25 +200,14 @@ void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const Dama
   const int64_t colFirst = std::max<int64_t>(0, -static_cast<int64_t>(x));
   const int64_t colEnd = std::min<int64_t>(e.maskWidth, static_cast<int64_t>(dst.width) - x);
   if (rowFirst >= rowEnd || colFirst >= colEnd) return;
+  if (clip != nullptr) return DrawMaskIn(dst, x, y, e, c, *clip, rowFirst, rowEnd, colFirst, colEnd);
   for (const Span& sp : e.spans) {
     if (sp.row < rowFirst) continue;
     if (sp.row >= rowEnd) break;
     const int64_t a = std::max<int64_t>(sp.x0, colFirst), b = std::min<int64_t>(sp.x1, colEnd);
     if (a >= b) continue;
     Color* d = dst.pixels.data() + static_cast<size_t>(y + sp.row) * dst.width + x;
-    if (clip == nullptr) {
-      std::fill(d + a, d + b, c);
-      continue;
-    }
-    // Only the parts of the run that lie in the clip's tiles.
-    constexpr int kTile = DamageGrid::kTile;
-    const int row = static_cast<int>((y + sp.row) / kTile);
-    for (int64_t from = a; from < b;) {
-      const int64_t col = (x + from) / kTile;
-      const int64_t to = std::min<int64_t>(b, (col + 1) * kTile - x);
-      if (clip->TileSet(static_cast<int>(col), row)) std::fill(d + from, d + to, c);
-      from = to;
-    }
+    std::fill(d + a, d + b, c);
   }
 }
 
@@ -231,6 +246,10 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
   if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
     return;
+  if (clip != nullptr && e.mask.empty() && !e.spans.empty()) {
+    MakeMask(e);
+    Lines().Update();
+  }
   DrawSpans(dst, x, y, e, c, clip);
 }
 
@@ -316,6 +335,12 @@ void Surface::Print(const std::string& utf8) {
     const int64_t y1 = static_cast<int64_t>(y) + lines * lineHeight + pad;
     if (tiles != nullptr) {
       TouchWithin(*tiles, x0, y0, x1, y1);
+      if (!tiles->AnyIn(x0, y0, x1, y1)) {
+        // Nothing of it is to be drawn: only the print position moves on.
+        currentX = 0;
+        currentY += static_cast<double>(lineHeight) * lines;
+        return;
+      }
     } else {
       Touch(x0, y0, x1, y1);
     }

@@ -140,9 +140,11 @@ class BattleRedraw : public battle_test::BattleDesk {
     return frames;
   }
 
-  // A still field (no hero, no enemies): a spark drawn onto the field over
-  // the panel and a repaint of the field, then the panel changes one thing
-  // at a time, with quiet frames between, then a hero shot and an enemy shot
+  // A still field (no hero, no enemies): a message going away, a number
+  // that takes the pen's colour, a spark drawn onto the field over the
+  // panel and a repaint of the field, then the panel changes one thing at a
+  // time, with quiet frames between, under a second message that a shot, a
+  // spark and another such number cross, then a hero shot and an enemy shot
   // cross it, a number rises through it, and a strip tall enough to cover
   // its lower lines comes up while a shot passes under the strip. Gives the
   // fingerprints; `shown` gets, per frame, whether Main marked anything to
@@ -191,29 +193,46 @@ class BattleRedraw : public battle_test::BattleDesk {
       for (const Change& c : changes) {
         if (c.frame == k) c.apply();
       }
-      G.ShotDir[0] = k >= 130 && k < 150 ? 1 : 0;  // straight up through the panel
-      G.ShotX[0] = 200;
-      G.ShotY[0] = static_cast<int16_t>(130 - 8 * (k - 130));
-      G.EnemyShotDir[0] = k >= 135 && k < 160 ? 3 : 0;  // across its first line
-      G.EnemyShotX[0] = static_cast<int16_t>(10 + 16 * (k - 135));
-      G.EnemyShotY[0] = 12;
-      if (k == 140) {
-        G.PopupActive[0] = -1;
-        G.PopupValue[0] = 123;
-        G.PopupX[0] = 250;
-        G.PopupY[0] = 70;
-        G.PopupKind[0] = 0;
+      // Shots: hero shots by direction 1 up, 3 right; an enemy shot 3 across.
+      auto shot = [k](uint8_t* dir, int16_t* xs, int16_t* ys, int slot, int from, int to, uint8_t d, int x, int y) {
+        dir[slot] = k >= from && k < to ? d : 0;
+        xs[slot] = static_cast<int16_t>(x);
+        ys[slot] = static_cast<int16_t>(y);
+      };
+      shot(G.ShotDir, G.ShotX, G.ShotY, 0, 130, 150, 1, 200, 130 - 8 * (k - 130));  // up through the panel
+      shot(G.EnemyShotDir, G.EnemyShotX, G.EnemyShotY, 0, 135, 160, 3, 10 + 16 * (k - 135), 12);  // its first line
+      shot(G.ShotDir, G.ShotX, G.ShotY, 1, 170, 185, 1, 60, 100 - 6 * (k - 170));  // under the tall strip
+      shot(G.ShotDir, G.ShotX, G.ShotY, 2, 100, 110, 3, 40 * (k - 100), 430);  // through the strip
+      // Numbers: one rising through the panel, and two of no known kind,
+      // which take the pen's colour as the panel and the strip left it.
+      struct Number {
+        int frame, slot, value, x, y, kind;
+      };
+      for (const Number& n : {Number{3, 2, 8, 120, 300, 4}, Number{112, 1, 45, 200, 250, 5},
+                              Number{140, 0, 123, 250, 70, 0}}) {
+        if (n.frame != k) continue;
+        G.PopupActive[n.slot] = -1;
+        G.PopupValue[n.slot] = n.value;
+        G.PopupX[n.slot] = n.x;
+        G.PopupY[n.slot] = n.y;
+        G.PopupKind[n.slot] = static_cast<int16_t>(n.kind);
       }
+      if (k == 0) {
+        // A message that goes away at the third frame, the panel kept as it
+        // goes (the number of frame 3 shows the pen they left).
+        game::SetInfoMessage("敵が現れた！");
+        G.InfoMessageTime -= 1.97f;
+      }
+      if (k == 60) game::SetInfoMessage("カレハに 12 のダメージ！");
       if (k == 165) game::SetInfoMessage(tall);
-      G.ShotDir[1] = k >= 170 && k < 185 ? 1 : 0;  // under the tall strip
-      G.ShotX[1] = 60;
-      G.ShotY[1] = static_cast<int16_t>(100 - 6 * (k - 170));
-      if (k == 8) w.OnPaint();  // a window over the field went away: the bare background shows
+      if (k == 9) w.OnPaint();  // a window over the field went away: the bare background shows
       w.Main.surface.ClearShownDamage();
       w.DrawKyara();
       if (shown) shown->push_back(!w.Main.surface.ShownDamage().Empty());
-      // A hit spark, drawn straight onto the field over the panel.
-      if (k == 4) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
+      // Hit sparks, drawn straight onto the field over the panel and over
+      // the strip.
+      if (k == 7) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
+      if (k == 125) w.Main.surface.FilledBox(300, 425, 319, 444, plat::Rgb(255, 255, 0));
       frames.push_back(Fingerprint(w.Main.surface.Screen()));
       backend->SleepUntil(backend->NowMs() + 20);
     }
@@ -247,8 +266,12 @@ TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
     EXPECT_FALSE(shown[k + 1]) << "frame " << k + 1;
   }
   // The readiness changes the panel frame by frame while it runs up.
-  EXPECT_NE(whole[60], whole[59]);
   EXPECT_NE(whole[61], whole[60]);
+  EXPECT_NE(whole[62], whole[61]);
+  // A new message shows; the panel and the strip, kept, present nothing.
+  EXPECT_TRUE(shown[60]);
+  EXPECT_FALSE(shown[127]);
+  EXPECT_FALSE(shown[128]);
 }
 
 }  // namespace
