@@ -598,7 +598,7 @@ class StoryPlayer {
   // of work, so it watches the flag for a moment before it sleeps on the
   // condition (a sleep and a wake-up cost far more than such a turn).
   void AwaitTurn(bool story) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
     for (int i = 1;; ++i) {
       if (storyTurn_.load(std::memory_order_acquire) == story) return;
       if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
