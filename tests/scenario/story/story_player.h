@@ -273,112 +273,118 @@ class StoryPlayer {
   // changes, as a step onto a town or dungeon entrance does).
   void WalkWorld(int cell, const std::set<int>& avoid = {}, double withinMs = 1800000) {
     scenario::MapRoutes& routes = Routes("mainmap");
-    const double until = now_ + withinMs;
-    int stuck = 0, last = -1;
-    bool looked = false;
-    for (;;) {
-      if (now_ > until) Fail("the world walk to " + std::to_string(cell) + " took too long");
-      if (BattleUp()) {
-        Fight();
-        continue;
-      }
-      if (CloseMessageBox()) continue;
-      if (!Visible("MainF")) return;  // a town, a dungeon, the sky
-      if (!Active("MainF") || IsSet(game::MainF().Moving) || IsSet(game::G.BattleStarting)) {
-        Wait(5);
-        continue;
-      }
-      if (!Settled(looked)) continue;
-      const int pos = game::G.WorldPos;
-      if (pos == cell && Arrived()) return;
-      stuck = pos == last ? stuck + 1 : 0;
-      last = pos;
-      if (stuck > 30) Fail("the hero does not move from world cell " + std::to_string(pos));
-      const std::vector<int> keys = routes.Route(pos, cell, game::G.WorldMap, avoid);
-      if (keys.empty()) Fail("no way on the world map from " + std::to_string(pos) + " to " + std::to_string(cell));
-      Key(keys.front());
-      Wait(5);
-    }
+    WalkScene world;
+    world.what = "world";
+    world.cellName = "world cell ";
+    world.noWay = "on the world map";
+    world.left = [this] { return !Visible("MainF"); };  // a town, a dungeon, the sky
+    world.busy = [this] {
+      return !Active("MainF") || IsSet(game::MainF().Moving) || IsSet(game::G.BattleStarting);
+    };
+    world.pos = [] { return static_cast<int>(game::G.WorldPos); };
+    world.route = [&routes](int pos, int goal, const std::set<int>& a) {
+      return routes.Route(pos, goal, game::G.WorldMap, a);
+    };
+    Walk(world, cell, avoid, withinMs);
   }
   // Walks the current town to a cell over its live map. A talk that a step
   // opens on the way is closed with Enter and its cell avoided afterwards,
   // unless it is the goal. Ends early when the town window is left.
   void WalkTown(int cell, std::set<int> avoid = {}, double withinMs = 600000) {
-    const double until = now_ + withinMs;
     const int town = game::G.TownNo;
-    int stuck = 0, last = -1;
-    bool looked = false;
-    for (;;) {
-      if (now_ > until) Fail("the town walk to " + std::to_string(cell) + " took too long");
-      if (BattleUp()) {
-        Fight();
-        continue;
-      }
-      if (CloseMessageBox()) continue;
-      if (!Visible("MatiF") || game::G.TownNo != town) return;
-      if (!Active("MatiF") || IsSet(game::MatiF().Moving) || Typing() || IsSet(game::G.BattleStarting)) {
-        Wait(5);
-        continue;
-      }
-      if (!Settled(looked)) continue;
-      const int pos = game::G.TownPos;
-      if (game::G.Talking != 0) {
-        if (pos == cell) return;  // the goal's own talk: the caller reads it
-        Log("a talk opened on the way at town cell " + std::to_string(pos) + ": closed");
-        avoid.insert(pos);
-        PagesUntilClosed();
-        continue;
-      }
-      if (pos == cell && Arrived()) return;
-      stuck = pos == last ? stuck + 1 : 0;
-      last = pos;
-      if (stuck > 30) Fail("the hero does not move from town cell " + std::to_string(pos));
-      const std::vector<int> keys = Routes(TownMapName(town)).Route(pos, cell, game::G.TownMaps[town], avoid);
-      if (keys.empty())
-        Fail("no way in town " + std::to_string(town) + " from " + std::to_string(pos) + " to " + std::to_string(cell));
-      Key(keys.front());
-      Wait(5);
-    }
+    WalkScene streets;
+    streets.what = "town";
+    streets.cellName = "town cell ";
+    streets.noWay = "in town " + std::to_string(town);
+    streets.left = [this, town] { return !Visible("MatiF") || game::G.TownNo != town; };
+    streets.busy = [this] {
+      return !Active("MatiF") || IsSet(game::MatiF().Moving) || Typing() || IsSet(game::G.BattleStarting);
+    };
+    streets.pos = [] { return static_cast<int>(game::G.TownPos); };
+    streets.opened = [] { return game::G.Talking != 0; };
+    streets.clear = [this](int pos, std::set<int>& a) {
+      Log("a talk opened on the way at town cell " + std::to_string(pos) + ": closed");
+      a.insert(pos);
+      PagesUntilClosed();
+    };
+    streets.route = [this, town](int pos, int goal, const std::set<int>& a) {
+      return Routes(TownMapName(town)).Route(pos, goal, game::G.TownMaps[town], a);
+    };
+    Walk(streets, cell, std::move(avoid), withinMs);
   }
   // Walks the current dungeon floor or layer to a cell over its live map. A
   // chest prompt that a step opens on the way is answered "1" (the chest is
   // taken); any other script opened on the way is paged through. Ends early
   // when the dungeon window is left or the floor or layer changes.
   void WalkDungeon(int cell, std::set<int> avoid = {}, double withinMs = 600000) {
-    const double until = now_ + withinMs;
     const std::string name = DungeonMapName();
+    WalkScene layer;
+    layer.what = "dungeon";
+    layer.cellName = "dungeon cell ";
+    layer.cellSuffix = " of " + name;
+    layer.noWay = "in " + name;
+    layer.left = [this, name] { return !Visible("DangF") || DungeonMapName() != name; };
+    layer.busy = [this] {
+      return !Active("DangF") || IsSet(game::DangF().Moving) || Typing() || IsSet(game::G.BattleStarting);
+    };
+    layer.pos = [] { return static_cast<int>(game::G.DungeonPos); };
+    layer.opened = [] { return IsSet(game::G.DgMessageOpen); };
+    layer.clear = [this](int pos, std::set<int>&) {
+      if (IsSet(game::G.DgAnswerPending)) {
+        Log("a prompt on the way at dungeon cell " + std::to_string(pos) + ": answered 1");
+        Answer('1');
+      }
+      PagesUntilClosed();
+    };
+    layer.route = [this, name](int pos, int goal, const std::set<int>& a) {
+      return Routes(name).Route(pos, goal, game::G.DungeonMaps[game::DungeonMapSlot()], a);
+    };
+    Walk(layer, cell, std::move(avoid), withinMs);
+  }
+  // What a walk needs to know of its scene.
+  struct WalkScene {
+    std::string what, cellName, cellSuffix, noWay;  // for the messages
+    std::function<bool()> left;                      // the scene is left: the walk ends
+    std::function<bool()> busy;                      // a step, a text or a battle's set-up under way
+    std::function<int()> pos;
+    std::function<bool()> opened;                        // a step opened a talk or prompt (may be empty)
+    std::function<void(int pos, std::set<int>&)> clear;  // closes it; may add cells to avoid
+    std::function<std::vector<int>(int pos, int goal, const std::set<int>& avoid)> route;
+  };
+  // The one walk of every scene: it fights the battles met, answers message
+  // boxes, waits for each step and text, closes what a step opened on the
+  // way (the goal's own talk or prompt is left to the caller), and takes the
+  // first key of the live shortest route again after every step.
+  void Walk(const WalkScene& scene, int cell, std::set<int> avoid, double withinMs) {
+    const double until = now_ + withinMs;
     int stuck = 0, last = -1;
     bool looked = false;
     for (;;) {
-      if (now_ > until) Fail("the dungeon walk to " + std::to_string(cell) + " took too long");
+      if (now_ > until) Fail("the " + scene.what + " walk to " + std::to_string(cell) + " took too long");
       if (BattleUp()) {
         Fight();
         continue;
       }
       if (CloseMessageBox()) continue;
-      if (!Visible("DangF") || DungeonMapName() != name) return;
-      if (!Active("DangF") || IsSet(game::DangF().Moving) || Typing() || IsSet(game::G.BattleStarting)) {
+      if (scene.left()) return;
+      if (scene.busy()) {
         Wait(5);
         continue;
       }
       if (!Settled(looked)) continue;
-      const int pos = game::G.DungeonPos;
-      if (IsSet(game::G.DgMessageOpen)) {
-        if (pos == cell) return;  // the goal's own prompt: the caller answers it
-        if (IsSet(game::G.DgAnswerPending)) {
-          Log("a prompt on the way at dungeon cell " + std::to_string(pos) + ": answered 1");
-          Answer('1');
-        }
-        PagesUntilClosed();
+      const int pos = scene.pos();
+      if (scene.opened && scene.opened()) {
+        if (pos == cell) return;  // the goal's own talk or prompt: the caller reads it
+        scene.clear(pos, avoid);
         continue;
       }
       if (pos == cell && Arrived()) return;
       stuck = pos == last ? stuck + 1 : 0;
       last = pos;
-      if (stuck > 30) Fail("the hero does not move from dungeon cell " + std::to_string(pos) + " of " + name);
-      const std::vector<int> keys =
-          Routes(name).Route(pos, cell, game::G.DungeonMaps[game::DungeonMapSlot()], avoid);
-      if (keys.empty()) Fail("no way in " + name + " from " + std::to_string(pos) + " to " + std::to_string(cell));
+      if (stuck > 30) Fail("the hero does not move from " + scene.cellName + std::to_string(pos) + scene.cellSuffix);
+      const std::vector<int> keys = scene.route(pos, cell, avoid);
+      if (keys.empty())
+        Fail("no way " + scene.noWay + " from " + std::to_string(pos) + " to " + std::to_string(cell));
       Key(keys.front());
       Wait(5);
     }
