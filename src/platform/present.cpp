@@ -38,8 +38,14 @@ void Take(Shown& s) {
     mix(reinterpret_cast<uintptr_t>(f));
     mix(f->backColor);
     for (Control* c : f->Controls()) {
+      // A hidden control shows nothing, whatever its caption says (the
+      // battle keeps its statistics in hidden labels that change at every
+      // blow): only that it is hidden counts.
+      if (!c->visible) {
+        mix(0x51DDE4u);
+        continue;
+      }
       mix(c->Look());
-      if (!c->visible) continue;
       if (auto* p = dynamic_cast<PictureBox*>(c)) {
         const Image& img = p->surface.Screen();
         s.pictures.push_back({p, p->surface.Generation(), f->ClientLeft() + c->left, f->ClientTop() + c->top,

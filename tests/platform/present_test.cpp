@@ -53,6 +53,7 @@ TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
   Button btn(over, "CC", 10, 10, 89, 41, "キャンセル");
   Label overLbl(over, "L", 5, 55, 110, 20, "ストック1       に追加");
   PictureBox sidePic(side, "P", 0, 0, 60, 60, Rgb(0, 0, 255));
+  Label hidden(over, "Hp", 5, 30, 60, 16, "30");  // to hold a value, hidden below
   scene.Move(100, 100);
   over.Move(250, 180);
   side.Move(500, 400);
@@ -90,6 +91,18 @@ TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
   }
   PresentNow();  // nothing new
   EXPECT_EQ(counting->part.w, kDesktopWidth);
+  // A hidden label's caption shows nothing: no picture for it; once shown,
+  // the whole picture with it.
+  hidden.visible = false;
+  PresentNow();
+  const int before = counting->presents;
+  hidden.caption = "29";
+  PresentNow();
+  EXPECT_EQ(counting->presents, before);
+  hidden.visible = true;
+  PresentNow();
+  EXPECT_EQ(counting->presents, before + 1);
+  EXPECT_TRUE(counting->LastPresented().pixels == Full().pixels);
 }
 
 TEST_F(Present, ALabelShownJustBeforeAWaitIsSeenDuringTheWait) {
