@@ -38,8 +38,14 @@ void Take(Shown& s) {
     mix(reinterpret_cast<uintptr_t>(f));
     mix(f->backColor);
     for (Control* c : f->Controls()) {
+      // A hidden control shows nothing, whatever its caption says (the
+      // battle keeps its statistics in hidden labels that change at every
+      // blow): only that it is hidden counts.
+      if (!c->visible) {
+        mix(0x51DDE4u);
+        continue;
+      }
       mix(c->Look());
-      if (!c->visible) continue;
       if (auto* p = dynamic_cast<PictureBox*>(c)) {
         const Image& img = p->surface.Screen();
         s.pictures.push_back({p, p->surface.Generation(), f->ClientLeft() + c->left, f->ClientTop() + c->top,
@@ -77,7 +83,11 @@ struct Changes {
 };
 Changes g_changed;
 
-bool Diff(const Shown& now, const Shown& old, bool valid, Changes& out) {
+// With byDamage false a picture that changed counts whole: the headless
+// presenter, which composes nothing, decides by the change counters alone,
+// so the composing that a dump asks for (which takes the damage) never
+// changes which pictures it presents.
+bool Diff(const Shown& now, const Shown& old, bool valid, Changes& out, bool byDamage = true) {
   out.Clear();
   if (!valid || now.layout != old.layout || now.pictures.size() != old.pictures.size()) {
     out.all = true;
@@ -91,8 +101,8 @@ bool Diff(const Shown& now, const Shown& old, bool valid, Changes& out) {
     }
     if (n.generation == o.generation) continue;
     const DamageGrid& d = n.box->surface.ShownDamage();
-    if ((n.generation >> 32) != (o.generation >> 32) || d.Width() != n.w || d.Height() != n.h) {
-      // A surface made anew in the box: all of it.
+    if (!byDamage || (n.generation >> 32) != (o.generation >> 32) || d.Width() != n.w || d.Height() != n.h) {
+      // A surface made anew in the box (or no damage asked for): all of it.
       out.Add(n.x, n.y, static_cast<int64_t>(n.x) + n.w, static_cast<int64_t>(n.y) + n.h);
       continue;
     }
@@ -142,12 +152,12 @@ const Image& DesktopPicture() {
 enum class Pacing { None, Pump, IfDue };
 static void PresentIf(Pacing pacing) {
   Take(g_now);
-  if (!Diff(g_now, g_last, g_valid, g_changed)) {
+  Backend& b = CurrentBackend();
+  if (!Diff(g_now, g_last, g_valid, g_changed, b.WantsPixels())) {
     // Nothing new, or only pictures off the desktop: no picture, no wait.
     std::swap(g_last, g_now);
     return;
   }
-  Backend& b = CurrentBackend();
   if (pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
   else if (pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
   if (b.WantsPixels()) {

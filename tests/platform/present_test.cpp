@@ -1,5 +1,8 @@
 // Presenting: only what changed is recomposed, and the picture is the same as
 // a full composition; what a pump may wait for; the real window's placement.
+#include <filesystem>
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/present.h"
 #include "platform/fixture.h"
@@ -53,6 +56,7 @@ TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
   Button btn(over, "CC", 10, 10, 89, 41, "キャンセル");
   Label overLbl(over, "L", 5, 55, 110, 20, "ストック1       に追加");
   PictureBox sidePic(side, "P", 0, 0, 60, 60, Rgb(0, 0, 255));
+  Label hidden(over, "Hp", 5, 30, 60, 16, "30");  // to hold a value, hidden below
   scene.Move(100, 100);
   over.Move(250, 180);
   side.Move(500, 400);
@@ -90,6 +94,44 @@ TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
   }
   PresentNow();  // nothing new
   EXPECT_EQ(counting->part.w, kDesktopWidth);
+  // A hidden label's caption shows nothing: no picture for it; once shown,
+  // the whole picture with it.
+  hidden.visible = false;
+  PresentNow();
+  const int before = counting->presents;
+  hidden.caption = "29";
+  PresentNow();
+  EXPECT_EQ(counting->presents, before);
+  hidden.visible = true;
+  PresentNow();
+  EXPECT_EQ(counting->presents, before + 1);
+  EXPECT_TRUE(counting->LastPresented().pixels == Full().pixels);
+}
+
+// A dump or a png composes the desktop in between: the presents stay those
+// of a run that reads no picture, and writing a png presents nothing.
+TEST_F(Present, ReadingThePictureLeavesThePresentsAsTheyWere) {
+  LogForm scene("Scene", log, 200, 150);
+  PictureBox main(scene, "Main", 0, 0, 200, 150, Rgb(0, 128, 0));
+  scene.Move(100, 100);
+  scene.Show();
+  Pump();
+  PresentNow();
+  const std::string png = (std::filesystem::temp_directory_path() / "present_read_test.png").string();
+  for (bool viaPng : {false, true}) {
+    main.surface.FilledBox(10, 10, 20, 20, Rgb(255, 255, 0));
+    const int before = counting->presents;
+    if (viaPng) {
+      EXPECT_TRUE(SaveDesktopPng(png));
+    } else {
+      (void)counting->LastPresented();
+    }
+    EXPECT_EQ(counting->presents, before) << (viaPng ? "png" : "picture read");
+    PresentNow();
+    EXPECT_EQ(counting->presents, before + 1) << (viaPng ? "png" : "picture read");
+    EXPECT_TRUE(counting->LastPresented().pixels == Full().pixels);
+  }
+  std::filesystem::remove(png);
 }
 
 TEST_F(Present, ALabelShownJustBeforeAWaitIsSeenDuringTheWait) {

@@ -110,8 +110,10 @@ void RunUntil(const std::function<bool()>& pred, double limitMs) {
   }
 }
 
+// The picture is composed from the windows as they are; no picture is
+// presented for it, so a run that writes pictures keeps the pacing of one
+// that does not.
 bool SaveDesktopPng(const std::string& path) {
-  PresentNow();
   const Image& d = DesktopPicture();
   png_io::Pixels px{d.width, d.height, d.pixels};
   return png_io::WriteFile(path, px);
