@@ -26,7 +26,6 @@ class RenderAhead {
   // `depth` buffers at most are rendered in one go (at least 1).
   explicit RenderAhead(int depth) : depth_(std::max(depth, 1)) {}
 
-  int Depth() const { return depth_; }
   // Buffers rendered and not yet handed out.
   int Waiting() const { return count_ - next_; }
 

@@ -332,6 +332,9 @@ void SdlAudio::Impl::CloseMixer() {
     Mix_CloseAudio();
     mixerOpen = false;
   }
+  // The mixer's thread has ended: nothing of the old device waits.
+  ahead.Clear();
+  aheadPiece = 0;
   {
     std::lock_guard<std::mutex> g(synthLock);
     DropPlayer();
