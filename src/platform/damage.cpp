@@ -33,6 +33,28 @@ void DamageGrid::Add(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   any_ = true;
 }
 
+void DamageGrid::AddWithin(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const DamageGrid& within) {
+  if (within.width_ != width_ || within.height_ != height_ || within.all_) return Add(x0, y0, x1, y1);
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width_);
+  y1 = std::min<int64_t>(y1, height_);
+  if (x0 >= x1 || y0 >= y1 || all_ || !within.any_) return;
+  const int c0 = static_cast<int>(x0 / kTile), c1 = static_cast<int>((x1 - 1) / kTile);
+  const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
+  for (int r = r0; r <= r1; ++r) {
+    uint64_t* row = bits_.data() + static_cast<size_t>(r) * words_;
+    const uint64_t* in = within.bits_.data() + static_cast<size_t>(r) * words_;
+    for (int wd = c0 >> 6; wd <= c1 >> 6; ++wd) {
+      const int lo = std::max(c0, wd * 64) - wd * 64, hi = std::min(c1, wd * 64 + 63) - wd * 64;
+      const uint64_t upTo = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+      const uint64_t add = upTo & ~((uint64_t{1} << lo) - 1) & in[wd];
+      row[wd] |= add;
+      any_ = any_ || add != 0;
+    }
+  }
+}
+
 void DamageGrid::AddAll() {
   if (cols_ == 0 || rows_ == 0) return;
   for (int r = 0; r < rows_; ++r)

@@ -30,6 +30,9 @@ class DamageGrid {
   void Add(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void AddRect(const Rect& r) { Add(r.x, r.y, static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h); }
   void AddAll();
+  // Marks the tiles of [x0, x1) x [y0, y1) that are set in `within` too (a
+  // grid of this size; another size stands for everything).
+  void AddWithin(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const DamageGrid& within);
   // This grid's tiles or the other's (same size; else everything).
   void Join(const DamageGrid& other);
   // This grid's tiles that the other does not have (a grid of another size

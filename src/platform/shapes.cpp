@@ -109,13 +109,12 @@ void Surface::FilledBox(double x1, double y1, double x2, double y2, Color c) {
   if (ax > bx) std::swap(ax, bx);
   if (ay > by) std::swap(ay, by);
   if (const DamageGrid* tiles = ActiveClip()) {
+    TouchWithin(*tiles, ax, ay, static_cast<int64_t>(bx) + 1, static_cast<int64_t>(by) + 1);
     Image& img = Target();
     tiles->ForEachRun([&](const Rect& r) {
       const int x0 = std::max(ax, r.x), x1 = std::min(bx, r.x + r.w - 1);
       const int y0 = std::max(ay, r.y), y1 = std::min(by, r.y + r.h - 1);
-      if (x0 > x1 || y0 > y1) return;
-      Touch(x0, y0, static_cast<int64_t>(x1) + 1, static_cast<int64_t>(y1) + 1);
-      MixRect(img, x0, y0, x1, y1, drawMode, c);
+      if (x0 <= x1 && y0 <= y1) MixRect(img, x0, y0, x1, y1, drawMode, c);
     });
     return;
   }

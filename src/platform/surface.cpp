@@ -62,11 +62,9 @@ void Surface::Touch(const DamageGrid& where) {
 }
 
 void Surface::TouchWithin(const DamageGrid& tiles, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  tiles.ForEachRun([&](const Rect& r) {
-    const int64_t a = std::max<int64_t>(x0, r.x), b = std::min<int64_t>(x1, static_cast<int64_t>(r.x) + r.w);
-    const int64_t c = std::max<int64_t>(y0, r.y), d = std::min<int64_t>(y1, static_cast<int64_t>(r.y) + r.h);
-    if (a < b && c < d) Touch(a, c, b, d);
-  });
+  ++generation_;
+  damage_.AddWithin(x0, y0, x1, y1, tiles);
+  shownDamage_.AddWithin(x0, y0, x1, y1, tiles);
 }
 
 void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touch(x0, y0, x1, y1); }

@@ -222,6 +222,15 @@ TEST(DamageGrid, SetOperationsAgreeWithTheTilesOfBoth) {
         any = any || (c * k < x1 && (c + 1) * k > x0 && r * k < y1 && (r + 1) * k > y0);
       }
       EXPECT_EQ(a.AnyIn(x0, y0, x1, y1), any) << x0 << "," << y0 << " - " << x1 << "," << y1;
+      // AddWithin: the rectangle's tiles that b has, joined to a.
+      DamageGrid rect(s[0], s[1]), within = a;
+      rect.Add(x0, y0, x1, y1);
+      rect.Intersect(b);
+      within.AddWithin(x0, y0, x1, y1, b);
+      DamageGrid joined = a;
+      joined.Join(rect);
+      EXPECT_EQ(SetTiles(within), SetTiles(joined));
+      EXPECT_EQ(within.Empty(), SetTiles(joined).empty());
     }
   }
   // Everything taken away leaves nothing, and all of a grid is all again.
