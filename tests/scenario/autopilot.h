@@ -20,8 +20,8 @@
 // whose hardest blow could end him even unhurt, or when one more blow
 // could and no heal spell is left (the items are kept for the bosses until
 // then). Kept too near, he runs toward the most open room in reach rather
-// than along the wall the crowd pushes him to. Each call makes one decision; a use that takes several inputs is
-// a small state machine across calls.
+// than along the wall the crowd pushes him to. Each call makes one decision;
+// a use that takes several inputs is a small state machine across calls.
 #pragma once
 
 #include <algorithm>
@@ -142,10 +142,8 @@ struct Move {
 constexpr Move kMoves[4] = {{plat::key::Down, 0, 5, 1}, {plat::key::Left, -5, 0, 2},
                             {plat::key::Right, 5, 0, 3}, {plat::key::Up, 0, -5, 4}};
 
-// Room around the hero at (x, y): the distance to the closest living enemy
-// in the larger of the two axes (contact needs both within 30), less a
-// little for each enemy shot near his box.
-// The distance to the closest living enemy alone.
+// The distance from (x, y) to the closest living enemy in the larger of the
+// two axes (contact needs both within 30).
 inline int EnemyClearance(int x, int y) {
   int best = std::numeric_limits<int>::max();
   for (int i = 0; i < G.EnemyCount && i < 10; ++i) {
@@ -154,6 +152,8 @@ inline int EnemyClearance(int x, int y) {
   }
   return best;
 }
+// Room around the hero at (x, y): EnemyClearance, less a little for each
+// enemy shot near his box.
 inline int Clearance(int x, int y) {
   int best = EnemyClearance(x, y);
   for (int s = 0; s < 50; ++s) {
@@ -229,6 +229,28 @@ inline bool Safe(int dx, int dy) {
   return Clearance(x, y) >= kKeepAway || Clearance(x, y) > Clearance(G.HeroX, G.HeroY);
 }
 
+// One step away from what is too near: the step, long or short, that gains
+// the most room now.
+struct Escape {
+  const Move* move = nullptr;
+  bool longStep = false;
+};
+inline Escape BestStep() {
+  Escape best;
+  int most = Clearance(G.HeroX, G.HeroY);
+  for (const Move& m : kMoves) {
+    if (OnField(2 * m.dx, 2 * m.dy) && OnField(m.dx, m.dy)) {
+      const int room = Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy);
+      if (room > most) most = room, best = {&m, true};
+    }
+    if (OnField(m.dx, m.dy)) {
+      const int room = Clearance(G.HeroX + m.dx, G.HeroY + m.dy);
+      if (room > most) most = room, best = {&m, false};
+    }
+  }
+  return best;
+}
+
 // How open a place is: its room from the enemies, and a little for its
 // distance from the field's edges (an edge or corner leaves no way out).
 inline int Openness(int x, int y) {
@@ -240,10 +262,6 @@ inline int Openness(int x, int y) {
 // the run may not pass through contact (both axes within 30) after its
 // first step, and it ends where it is most open. The enemies are taken as
 // standing still: the hero is far quicker than they are.
-struct Escape {
-  const Move* move = nullptr;
-  bool longStep = false;
-};
 inline Escape BestEscape() {
   Escape best;
   int most = Openness(G.HeroX, G.HeroY);
@@ -761,18 +779,7 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   // only: the step that gains the most room now (a run would take him far
   // from a shooter that never moves).
   if (room < kKeepAway) {
-    Escape way;
-    if (EnemyClearance(G.HeroX, G.HeroY) < kKeepAway) {
-      way = BestEscape();
-    } else {
-      int most = room;
-      for (const Move& m : kMoves) {
-        if (OnField(2 * m.dx, 2 * m.dy) && OnField(m.dx, m.dy) && Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy) > most)
-          most = Clearance(G.HeroX + 2 * m.dx, G.HeroY + 2 * m.dy), way = {&m, true};
-        if (OnField(m.dx, m.dy) && Clearance(G.HeroX + m.dx, G.HeroY + m.dy) > most)
-          most = Clearance(G.HeroX + m.dx, G.HeroY + m.dy), way = {&m, false};
-      }
-    }
+    const Escape way = EnemyClearance(G.HeroX, G.HeroY) < kKeepAway ? BestEscape() : BestStep();
     if (way.move) {
       if (way.longStep) PressShifted(b, way.move->key);
       else Press(b, way.move->key);
@@ -831,18 +838,18 @@ inline void BattlePilot::Play(plat::HeadlessBackend& b, double nowMs) {
   struct Spot {
     int x, y, d;
   };
-  std::vector<Spot> free;
+  std::vector<Spot> open;
   const int spots[4][2] = {{0, gap}, {-gap, 0}, {gap, 0}, {0, -gap}};
   for (const auto& spot : spots) {
     const int x = G.EnemyX[target] + spot[0], y = G.EnemyY[target] + spot[1];
     if (x < 0 || y < 0 || x > game::kFieldW - game::kSpriteSize || y > game::kFieldH - game::kSpriteSize) continue;
     if (game::HeroBoxHitsObstacle(x, y)) continue;
-    free.push_back({x, y, std::abs(x - G.HeroX) + std::abs(y - G.HeroY)});
+    open.push_back({x, y, std::abs(x - G.HeroX) + std::abs(y - G.HeroY)});
   }
-  std::stable_sort(free.begin(), free.end(), [](const Spot& a, const Spot& c) { return a.d < c.d; });
+  std::stable_sort(open.begin(), open.end(), [](const Spot& a, const Spot& c) { return a.d < c.d; });
   int goalX = G.HeroX, goalY = G.HeroY;
-  if (!free.empty()) {
-    const Spot& pick = free[static_cast<size_t>(skip_) / order.size() % free.size()];
+  if (!open.empty()) {
+    const Spot& pick = open[static_cast<size_t>(skip_) / order.size() % open.size()];
     goalX = pick.x, goalY = pick.y;
   }
   const int gx = goalX - G.HeroX, gy = goalY - G.HeroY;

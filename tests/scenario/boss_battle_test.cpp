@@ -34,7 +34,7 @@
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 #include "platform/vb.h"
-#include "program_fixture.h"
+#include "game_folder_fixture.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/ids.h"
@@ -78,22 +78,8 @@ int DungeonOf(int boss) {
   }
 }
 
-class BossBattle : public ::testing::Test {
+class BossBattle : public scenario::GameFolderTest {
  protected:
-  void SetUp() override {
-    program_.SetUp();
-    program_.CopyGameData();
-    oldCwd_ = fs::current_path();
-    fs::current_path(program_.Folder());
-    plat::InstallAudioBackend(&audio_);
-  }
-  void TearDown() override {
-    plat::InstallAudioBackend(nullptr);
-    plat::SetDumpHook(nullptr);
-    fs::current_path(oldCwd_);
-    program_.TearDown();
-  }
-
   // A new game started at `clock` (the time of day seeds the game's random
   // numbers), the hero raised and equipped by the script's `set` lines, then
   // the boss battle started by F1 on the world map, played by the pilot for
@@ -169,10 +155,6 @@ class BossBattle : public ::testing::Test {
     if (!o.won && !o.lost) s += "  (" + o.message + ")";
     return s;
   }
-
-  program_test::FreshProgram program_;
-  fs::path oldCwd_;
-  plat::headless::AudioLog audio_;
 };
 
 // The items of the treasure table and the bosses' drops, as the story has

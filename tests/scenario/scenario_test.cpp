@@ -27,7 +27,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
-#include "program_fixture.h"
+#include "game_folder_fixture.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 
@@ -36,21 +36,11 @@ using nlohmann::json;
 
 namespace {
 
-class Scenario : public ::testing::Test {
+class Scenario : public scenario::GameFolderTest {
  protected:
   void SetUp() override {
-    program_.SetUp();
+    GameFolderTest::SetUp();
     dir_ = program_.Folder();
-    program_.CopyGameData();
-    oldCwd_ = fs::current_path();
-    fs::current_path(dir_);  // the scripts name their dumps relative to it
-    plat::InstallAudioBackend(&audio_);
-  }
-  void TearDown() override {
-    plat::InstallAudioBackend(nullptr);
-    plat::SetDumpHook(nullptr);
-    fs::current_path(oldCwd_);
-    program_.TearDown();
   }
   // Runs tests/scenario/NAME.txt as a fresh start of the program. With
   // battles above 0, the autopilot walks the world map until that many
@@ -114,11 +104,9 @@ class Scenario : public ::testing::Test {
     return out;
   }
 
-  program_test::FreshProgram program_;
-  fs::path dir_, oldCwd_;
+  fs::path dir_;
   std::string message_;
   std::function<double(plat::HeadlessBackend&, double)> pilot_;  // a test's own player
-  plat::headless::AudioLog audio_;
 };
 
 TEST_F(Scenario, StartUpReachesTheWorldMapWhereWaterOnlyTurnsTheHero) {

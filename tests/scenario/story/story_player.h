@@ -46,7 +46,7 @@
 #include "platform/program.h"
 #include "platform/vb.h"
 #include "scenario/player.h"
-#include "program_fixture.h"
+#include "scenario/game_folder_fixture.h"
 #include "state/game_state.h"
 #include "state/hero_stats.h"
 #include "state/ids.h"
@@ -450,13 +450,25 @@ class StoryPlayer {
     const long scBefore = game::Stats().Value(game::Stat::Sc);
     const scenario::BattlePilot::Tally usedBefore = fighter_.Used();
     std::string kinds;
-    for (int i = 0; i < game::G.EnemyCount && i < 10; ++i) kinds += (i ? "," : "") + std::to_string(game::G.EnemyKind[i]);
+    for (int i = 0; i < game::G.EnemyCount && i < 10; ++i) {
+      if (i > 0) kinds += ',';
+      kinds += std::to_string(game::G.EnemyKind[i]);
+    }
+    // The battle so far, for its log line and a failure's reason.
+    const auto facts = [&] {
+      const scenario::BattlePilot::Tally& used = fighter_.Used();
+      return "enemies " + kinds + ", " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, HP " +
+             std::to_string(hpBefore) + " -> " + std::to_string(game::Stats().Value(game::Stat::Hp)) + ", exp +" +
+             std::to_string(game::Stats().Value(game::Stat::Sc) - scBefore) + ", flights " +
+             std::to_string(used.flights - usedBefore.flights) + ", heals " +
+             std::to_string(used.heals - usedBefore.heals) + ", level " + std::to_string(Level());
+    };
+    // PARVELIN_STORY_PNG=PREFIX with PARVELIN_STORY_PNG_BATTLE=N: pictures of
+    // battle N every half second, PREFIX_TTTT.png (T in tenths).
+    static const char* const png = std::getenv("PARVELIN_STORY_PNG");
+    static const int pngBattle = std::getenv("PARVELIN_STORY_PNG_BATTLE") ? std::atoi(std::getenv("PARVELIN_STORY_PNG_BATTLE")) : 0;
     while (BattleUp()) {
-      if (game::G.GameOver == game::kTrue)
-        Fail("game over in battle " + std::to_string(battles_) + " (enemies " + kinds + ", HP at the start " +
-             std::to_string(hpBefore) + ", " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, used " +
-             std::to_string(fighter_.Used().heals - usedBefore.heals) + " heals, " +
-             std::to_string(fighter_.Used().flights - usedBefore.flights) + " flights)");
+      if (game::G.GameOver == game::kTrue) Fail("game over in battle " + std::to_string(battles_) + " (" + facts() + ")");
       if (now_ - start > 1800000) {
         std::string alive;
         for (int i = 0; i < game::G.EnemyCount && i < 10; ++i)
@@ -472,11 +484,7 @@ class StoryPlayer {
         continue;
       }
       fighter_.Play(*backend_, now_);
-      // PARVELIN_STORY_PNG=PREFIX with PARVELIN_STORY_PNG_BATTLE=N: pictures
-      // of battle N every half second, PREFIX_TTTT.png (T in tenths).
-      const char* png = std::getenv("PARVELIN_STORY_PNG");
-      const char* pngBattle = std::getenv("PARVELIN_STORY_PNG_BATTLE");
-      if (png && pngBattle && std::atoi(pngBattle) == battles_ &&
+      if (png && pngBattle == battles_ &&
           static_cast<long>(now_ - start) % 500 < static_cast<long>(scenario::BattlePilot::kStepMs)) {
         char name[512];
         std::snprintf(name, sizeof name, "%s_%04ld.png", png, static_cast<long>((now_ - start) / 100));
@@ -484,15 +492,11 @@ class StoryPlayer {
       }
       Wait(scenario::BattlePilot::kStepMs);
     }
-    const scenario::BattlePilot::Tally& used = fighter_.Used();
-    const std::string seconds = std::to_string(static_cast<int>((now_ - start) / 1000));
-    if (bossBefore) Log("boss battle won in " + seconds + " s, level " + std::to_string(Level()));
+    if (bossBefore)
+      Log("boss battle won in " + std::to_string(static_cast<int>((now_ - start) / 1000)) + " s, level " +
+          std::to_string(Level()));
     else
-      Log("battle " + std::to_string(battles_) + ": enemies " + kinds + ", " + seconds + " s, HP " +
-          std::to_string(hpBefore) + " -> " + std::to_string(game::Stats().Value(game::Stat::Hp)) + ", exp +" +
-          std::to_string(game::Stats().Value(game::Stat::Sc) - scBefore) + ", flights " +
-          std::to_string(used.flights - usedBefore.flights) + ", heals " + std::to_string(used.heals - usedBefore.heals) +
-          ", level " + std::to_string(Level()));
+      Log("battle " + std::to_string(battles_) + ": " + facts());
     Wait(50);
   }
   int Battles() const { return battles_; }
@@ -663,21 +667,8 @@ class StoryPlayer {
 
 // A fresh program folder with the game's data, and a run of the whole
 // program through the headless driver with a story as its only player.
-class StoryRun : public ::testing::Test {
+class StoryRun : public scenario::GameFolderTest {
  protected:
-  void SetUp() override {
-    program_.SetUp();
-    program_.CopyGameData();
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(program_.Folder());
-    plat::InstallAudioBackend(&audio_);
-  }
-  void TearDown() override {
-    plat::InstallAudioBackend(nullptr);
-    plat::SetDumpHook(nullptr);
-    std::filesystem::current_path(oldCwd_);
-    program_.TearDown();
-  }
   // Runs the program from its start with `play` as the player; the clock
   // starts at 10:00:00 of the day. The driver's code: 0 when the program
   // ended (or the story finished), 2 when the story failed. With `endDump`,
@@ -701,10 +692,7 @@ class StoryRun : public ::testing::Test {
     return code;
   }
 
-  program_test::FreshProgram program_;
-  std::filesystem::path oldCwd_;
   std::string message_;
-  plat::headless::AudioLog audio_;
 };
 
 // The fixture of the chapters' development tests.
