@@ -8,7 +8,7 @@
 //
 // The first picture is presented whole; each next one is copied into the
 // same desktop and only its changed 16x16 tiles are presented, as the game
-// does. Then the window is resized to the next size (a full picture on black)
+// does, and last one tile of it alone is changed. Then the window is resized to the next size (a full picture on black)
 // and the pictures go again. The read-back pictures land in OUT_DIR as
 // WAY-WxH-N.png. Exit status 0 when every comparison held.
 #include <unistd.h>
@@ -109,10 +109,15 @@ std::vector<std::vector<uint32_t>> Run(const char* way, const std::vector<Size>&
     SDL_SetWindowPosition(window, 0, 0);  // wholly on the screen, to be read back
     SDL_SetWindowSize(window, size.w, size.h);
     Settle(*backend, 300);  // the resize reaches SDL: a full picture on black
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t i = 0; i <= pictures.size(); ++i) {
       if (i == 0) {
         desk = pictures[0];
         backend->Present(desk);
+      } else if (i == pictures.size()) {
+        // One changed tile alone (the single-rectangle way).
+        for (int y = 200; y < 216; ++y)
+          for (int x = 304; x < 320; ++x) desk.pixels[static_cast<size_t>(y) * desk.width + x] ^= 0xffffff;
+        backend->PresentRects(desk, {plat::Rect{304, 200, 16, 16}});
       } else {
         const std::vector<plat::Rect> tiles = ChangedTiles(desk, pictures[i]);
         desk.pixels = pictures[i].pixels;  // the same buffer, as the game's desktop
