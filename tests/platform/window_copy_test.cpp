@@ -99,25 +99,19 @@ TEST(WindowCopy, AnImageSmallerThanThePlacementTakesOnlyWholePixelsThatFit) {
 
 TEST(WindowCopy, APumpRunsWhenAnyLookFindsInputOrItsOwnWorkIsDue) {
   struct Row {
-    bool queued, readQueued, readable;
-    double since;
+    InputProbe look;
     bool pump;
   } rows[] = {
-      {false, false, false, 0, false},
-      {false, false, false, kPumpAtLeastEveryMs - 1, false},
-      {false, false, false, kPumpAtLeastEveryMs, true},  // SDL's timed work
-      {true, false, false, 0, true},                     // SDL's own queue (timers, device events)
-      {false, true, false, 0, true},                     // read by Xlib during a reply
-      {false, false, true, 0, true},                     // on the connection
+      {{}, false},
+      {{.sinceLastPumpMs = kPumpAtLeastEveryMs - 1}, false},
+      {{.sinceLastPumpMs = kPumpAtLeastEveryMs}, true},  // SDL's timed work
+      {{.queued = true}, true},                          // SDL's own queue (timers, device events)
+      {{.readQueued = true}, true},                      // read by Xlib during a reply
+      {{.readable = true}, true},                        // on the connection
   };
-  for (const Row& r : rows) {
-    InputProbe p;
-    p.queued = r.queued;
-    p.readQueued = r.readQueued;
-    p.readable = r.readable;
-    p.sinceLastPumpMs = r.since;
-    EXPECT_EQ(InputMayBeWaiting(p), r.pump) << r.queued << r.readQueued << r.readable << " " << r.since;
-  }
+  for (const Row& r : rows)
+    EXPECT_EQ(InputMayBeWaiting(r.look), r.pump) << r.look.queued << r.look.readQueued << r.look.readable << " "
+                                                 << r.look.sinceLastPumpMs;
 }
 
 }  // namespace
