@@ -14,12 +14,20 @@
 // device buffer per call: whatever the backend does between the synthesiser
 // and the device (rendering ahead, handing buffers out) must not change one
 // sample. It exits 77 when there is no SoundFont.
+//
+// --rendered FILE.mid checks the piece rendered at build time (FILE.pcm): it
+// must be the very samples the synthesiser renders offline when the piece
+// plays from a fresh start, the backend must play the file for the piece
+// (the device's music, sample for sample, is the file's), and the file's
+// music differs from the synthesiser's after other buffers were rendered
+// only in the dither (printed).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +38,7 @@
 #include <unistd.h>
 
 #include "platform/midi_starts.h"
+#include "platform/prerendered_music.h"
 #include "platform/sdl/lean_synth.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/soundfont.h"
@@ -139,6 +148,7 @@ int AsOffline(const std::string& mid, double seconds, const std::filesystem::pat
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "2", 1);  // a buffer every 2 ms: about 11 times real time
   unsetenv("PARVELIN_SYNTH_EFFECTS");
+  setenv("PARVELIN_PRERENDERED", "0", 1);  // the synthesiser itself, not the piece rendered at build time
   const std::vector<char> piece = ReadAll(mid);
   const std::string font = plat::FindSoundFont();
   if (font.empty()) {
@@ -211,24 +221,107 @@ int AsOffline(const std::string& mid, double seconds, const std::filesystem::pat
   return 1;
 }
 
+// Plays `mid` through the backend into SDL's disk driver for `seconds` and a
+// second more; the raw samples the device wrote.
+std::vector<int16_t> PlayToDisk(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
+  const std::string raw = (tmp / "played.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "2", 1);
+  {
+    plat::sdl::SdlAudio audio;
+    audio.MidiSetFileName(mid);
+    audio.MidiOpen();
+    audio.MidiPlay();
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto want = static_cast<std::uintmax_t>((seconds + 1) * 44100 * 4);
+    std::error_code ec;
+    while (std::filesystem::file_size(raw, ec) < want && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(120))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::vector<char> bytes = ReadAll(raw);
+  std::vector<int16_t> out(bytes.size() / 2);
+  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return out;
+}
+
+size_t FirstSound(const std::vector<int16_t>& s, size_t from = 0) {
+  for (size_t i = from; i < s.size(); ++i)
+    if (s[i] != 0) return i;
+  return SIZE_MAX;
+}
+
+int AsRendered(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
+  unsetenv("PARVELIN_SYNTH_EFFECTS");
+  unsetenv("PARVELIN_PRERENDERED");
+  const std::string font = plat::FindSoundFont();
+  if (font.empty()) {
+    std::printf("no SoundFont: nothing to compare\n");
+    return 77;
+  }
+  const std::vector<char> piece = ReadAll(mid);
+  std::error_code ec;
+  const uint64_t key = plat::RenderedKey(piece, font, std::filesystem::file_size(font, ec),
+                                         plat::sdl::LeanDescription(44100, kBufferFrames));
+  const std::string path = plat::RenderedPathFor(mid);
+  if (!plat::RenderedPiece::Open(path, key, 44100)) {
+    std::printf("FAIL no rendered file for this piece, SoundFont and synthesiser: %s\n", path.c_str());
+    return 1;
+  }
+  const std::vector<char> fileBytes = ReadAll(path);
+  std::vector<int16_t> file((fileBytes.size() - 36) / 2);
+  std::memcpy(file.data(), fileBytes.data() + 36, file.size() * 2);
+  const size_t n = static_cast<size_t>(seconds * 44100) * 2;
+  // The file is the synthesiser's render from a fresh start.
+  const size_t buffers = file.size() / kBufferSamples;
+  const std::vector<int16_t> fresh = RenderOffline(font, piece, 0, buffers);
+  const bool same = std::equal(file.begin(), file.begin() + static_cast<long>(buffers * kBufferSamples), fresh.begin());
+  Check(same && file.size() == buffers * kBufferSamples, "the file is the synthesiser's render of the piece");
+  // After other buffers the dither differs: how much.
+  const std::vector<int16_t> later = RenderOffline(font, piece, 37, 37 + buffers);
+  int most = 0;
+  size_t differ = 0;
+  double signal = 0, noise = 0;
+  for (size_t i = 0; i < buffers * kBufferSamples; ++i) {
+    const int d = file[i] - later[37 * kBufferSamples + i];
+    most = std::max(most, std::abs(d));
+    differ += d != 0;
+    signal += static_cast<double>(file[i]) * file[i];
+    noise += static_cast<double>(d) * d;
+  }
+  std::printf("     against the synthesiser after 37 other buffers: %zu of %zu samples differ, by %d at most "
+              "(%.1f dB below the music)\n", differ, buffers * kBufferSamples, most,
+              noise > 0 ? 10 * std::log10(signal / noise) : INFINITY);
+  Check(most <= 2, "the difference is the dither's alone");
+  // The backend plays the file.
+  const std::vector<int16_t> played = PlayToDisk(mid, seconds, tmp);
+  const size_t p0 = FirstSound(played), f0 = FirstSound(file);
+  bool plays = p0 != SIZE_MAX && f0 != SIZE_MAX && played.size() >= p0 + n && file.size() >= f0 + n &&
+               std::equal(file.begin() + static_cast<long>(f0), file.begin() + static_cast<long>(f0 + n),
+                          played.begin() + static_cast<long>(p0));
+  Check(plays, "the device plays the file for the piece, sample for sample");
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mid, disk, asOffline;
+  std::string mid, disk, asOffline, rendered;
   double seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     if (k == "--mid") mid = argv[i + 1];
     else if (k == "--disk") disk = argv[i + 1];
     else if (k == "--as-offline") asOffline = argv[i + 1];
+    else if (k == "--rendered") rendered = argv[i + 1];
     else if (k == "--seconds") seconds = std::atof(argv[i + 1]);
   }
-  if (!asOffline.empty()) {
+  if (!asOffline.empty() || !rendered.empty()) {
     auto dir = std::filesystem::temp_directory_path() / ("parvelin-audio-check-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
       fluid_set_log_function(level, Quiet, nullptr);
-    const int rc = AsOffline(asOffline, seconds, dir);
+    const int rc = rendered.empty() ? AsOffline(asOffline, seconds, dir) : AsRendered(rendered, seconds, dir);
     std::filesystem::remove_all(dir);
     return rc;
   }

@@ -17,6 +17,12 @@ fluid_settings_t* NewLeanSettings(double sampleRate, bool effects) {
   return st;
 }
 
+std::string LeanDescription(double sampleRate, int bufferFrames) {
+  return "fluidsynth " + std::string(fluid_version_str()) + ", rate " + std::to_string(sampleRate) + ", polyphony " +
+         std::to_string(kLeanPolyphony) + ", no effects, sample timing, dynamic samples, buffers of " +
+         std::to_string(bufferFrames) + " frames, 16-bit";
+}
+
 void PrepareChannels(fluid_synth_t* synth, const midi::ChannelStarts& starts) {
   const int channels = fluid_synth_count_midi_channels(synth);
   for (int c = 0; c < 16 && c < channels; ++c) {

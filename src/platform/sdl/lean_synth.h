@@ -5,6 +5,8 @@
 
 #include <fluidsynth.h>
 
+#include <string>
+
 #include "platform/midi_starts.h"
 
 namespace plat::sdl {
@@ -17,6 +19,11 @@ inline constexpr int kLeanPolyphony = 128;
 // memory (read from the SoundFont when first chosen, dropped when no
 // channel has them any more).
 fluid_settings_t* NewLeanSettings(double sampleRate, bool effects);
+
+// The settings of NewLeanSettings (without effects) and the way the backend
+// renders with them, in words: the key of a piece rendered at build time
+// holds it, so a changed synthesiser is never played from an old file.
+std::string LeanDescription(double sampleRate, int bufferFrames);
 
 // After a reset, before a piece plays: each channel whose first event is a
 // program change gets that program now (so its samples are read here, not

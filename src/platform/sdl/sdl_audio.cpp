@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "platform/files.h"
 #include "platform/midi_starts.h"
+#include "platform/prerendered_music.h"
 #include "platform/render_ahead.h"
 #include "platform/sdl/lean_synth.h"
 #include "platform/soundfont.h"
@@ -79,6 +81,8 @@ struct SdlAudio::Impl {
   fluid_player_t* player = nullptr;
   int playerTicks = 0;    // the player's length in ticks, once known
   std::string soundFont;  // the file found ("" when none)
+  uint64_t soundFontBytes = 0;
+  std::string synthDescription;  // the settings, as the key of a rendered piece holds them
   std::thread worker;
   std::condition_variable wake;  // with wantLock: a new piece is wanted, or stop
   bool stopWorker = false;
@@ -91,6 +95,9 @@ struct SdlAudio::Impl {
   uint64_t wantPiece = 0;
   std::shared_ptr<const std::vector<char>> wantBytes;
   bool wantPlay = false;
+  // The piece rendered when the game was built, when there is one for it:
+  // the mixer's thread plays it and the synthesiser has no piece.
+  std::shared_ptr<RenderedPiece> wantRendered;
   // The synthesiser's side (synthLock): the piece the player holds, whether
   // it plays, and the last piece that played to its end (read by MidiMode).
   uint64_t havePiece = 0;
@@ -126,7 +133,9 @@ struct SdlAudio::Impl {
   void Render(Uint8* out, int bytes);  // the same
   void DropPlayer();  // synthLock held
   int TakeChannel();
-  void Want(std::shared_ptr<const std::vector<char>> bytes, bool play);
+  void Want(std::shared_ptr<const std::vector<char>> bytes, bool play,
+            std::shared_ptr<RenderedPiece> rendered = nullptr);
+  std::shared_ptr<RenderedPiece> RenderedFor(const std::vector<char>& bytes) const;
 
   static void Hook(void* self, Uint8* stream, int len);
 };
@@ -161,6 +170,10 @@ void SdlAudio::Impl::StartLoading() {
   const std::string path = FindSoundFont();
   if (path.empty()) return;
   soundFont = path;
+  std::error_code ec;
+  soundFontBytes = std::filesystem::file_size(path, ec);
+  // The pieces are rendered at build time without effects.
+  synthDescription = Setting("PARVELIN_SYNTH_EFFECTS") ? "" : LeanDescription(kFrequency, kChunkFrames);
   loadFailed = false;
   {
     std::lock_guard<std::mutex> g(wantLock);
@@ -235,14 +248,30 @@ void SdlAudio::Impl::Switch(uint64_t want, const std::shared_ptr<const std::vect
   havePiece = want;
 }
 
-void SdlAudio::Impl::Want(std::shared_ptr<const std::vector<char>> bytes, bool play) {
+void SdlAudio::Impl::Want(std::shared_ptr<const std::vector<char>> bytes, bool play,
+                          std::shared_ptr<RenderedPiece> rendered) {
+  std::shared_ptr<RenderedPiece> old;
   {
     std::lock_guard<std::mutex> g(wantLock);
     wantPiece = piece;
     wantBytes = std::move(bytes);
     wantPlay = play;
+    old = std::move(wantRendered);  // closed outside the lock
+    wantRendered = std::move(rendered);
   }
   wake.notify_one();
+}
+
+// The rendered file of the piece named, when it was made from these bytes
+// with this SoundFont and these settings for a device like this one (and
+// PARVELIN_PRERENDERED is not "0").
+std::shared_ptr<RenderedPiece> SdlAudio::Impl::RenderedFor(const std::vector<char>& bytes) const {
+  const char* allow = std::getenv("PARVELIN_PRERENDERED");
+  if ((allow && std::string(allow) == "0") || format != AUDIO_S16LSB || channels != 2 ||
+      frequency != kRenderedFrequency || soundFont.empty() || synthDescription.empty())
+    return nullptr;
+  const uint64_t key = RenderedKey(bytes, soundFont, soundFontBytes, synthDescription);
+  return RenderedPiece::Open(RenderedPathFor(fileName), key, frequency);
 }
 
 // Starts the piece once it is to play and records when it has ended; false
@@ -289,6 +318,24 @@ void SdlAudio::Impl::Render(Uint8* out, int bytes) {
 
 void SdlAudio::Impl::Hook(void* self, Uint8* stream, int len) {
   auto* d = static_cast<Impl*>(self);
+  // A rendered piece is played from its file, silent until it is to play;
+  // its end is told after the buffer that reaches it, as the synthesiser's.
+  std::shared_ptr<RenderedPiece> rendered;
+  uint64_t want = 0;
+  bool play = false;
+  {
+    std::lock_guard<std::mutex> g(d->wantLock);
+    rendered = d->wantRendered;
+    want = d->wantPiece;
+    play = d->wantPlay;
+  }
+  if (rendered) {
+    d->ahead.Clear();
+    if (!play || len <= 0) return;
+    if (rendered->Ended()) d->endedPiece = want;
+    rendered->Next(stream, static_cast<size_t>(len));
+    return;
+  }
   // The stream comes silent; it stays so while the worker has the
   // synthesiser or has yet to bring it to the piece wanted. Either means the
   // piece changes, so what was rendered ahead for the old one is dropped.
@@ -387,10 +434,13 @@ void SdlAudio::MidiOpen() {
   if (d.open || !d.mixerOpen || d.soundFont.empty() || d.loadFailed) return;
   auto bytes = std::make_shared<const std::vector<char>>(ReadPiece(d.fileName));
   if (bytes->size() < 14 || std::memcmp(bytes->data(), "MThd", 4) != 0) return;
+  std::shared_ptr<RenderedPiece> rendered = d.RenderedFor(*bytes);
   ++d.piece;
   d.open = true;
   d.played = false;
-  d.Want(std::move(bytes), false);
+  // A rendered piece leaves the synthesiser without one (and its samples).
+  if (rendered) d.Want(nullptr, false, std::move(rendered));
+  else d.Want(std::move(bytes), false);
 }
 
 void SdlAudio::MidiPlay() {
