@@ -26,6 +26,9 @@ struct LineEntry {
   int maskWidth = 0;        // the rendered picture's size
   int maskHeight = 0;
   std::vector<Span> spans;  // in row order
+  // The box of the set pixels, [inkLeft, inkRight) x [inkTop, inkBottom):
+  // empty while there are none.
+  int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
   // The same pixels as a mask of maskWidth x maskHeight bytes (1: set),
   // made the first time the line is drawn clipped to tiles.
   std::vector<uint8_t> mask;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <limits>
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
@@ -163,6 +164,16 @@ void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
     }
   }
   e.spans.shrink_to_fit();
+  if (!e.spans.empty()) {
+    e.inkLeft = e.maskWidth;
+    e.inkRight = 0;
+    for (const Span& sp : e.spans) {
+      e.inkLeft = std::min(e.inkLeft, sp.x0);
+      e.inkRight = std::max(e.inkRight, sp.x1);
+    }
+    e.inkTop = e.spans.front().row;
+    e.inkBottom = e.spans.back().row + 1;
+  }
   Release(s);
 }
 
@@ -233,7 +244,8 @@ int Width(const FontSpec& font, const std::string& utf8line) {
 }
 
 void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c,
-              const DamageGrid* clip) {
+              const DamageGrid* clip, Rect* ink) {
+  if (ink != nullptr) *ink = Rect{x, y, 0, 0};
   if (utf8line.empty()) return;
   std::lock_guard<std::mutex> lock(TtfMutex());
   const OpenFont* f = FontFor(font);
@@ -243,6 +255,7 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
     FillSpans(e, f->font, utf8line);
     Lines().Update();
   }
+  if (ink != nullptr) *ink = Rect{x + e.inkLeft, y + e.inkTop, e.inkRight - e.inkLeft, e.inkBottom - e.inkTop};
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
   if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
     return;
@@ -324,32 +337,45 @@ void Surface::Print(const std::string& utf8) {
   const DamageGrid* tiles = ActiveClip();
   const int lineHeight = text::LineHeight(font);
   const int x = detail::RoundCoord(currentX), y = detail::RoundCoord(currentY);
-  {
+  if (tiles != nullptr) {
     // The lines' boxes, with a line height to spare on every side for
-    // glyphs that reach beyond their advance (italic, bold, accents).
+    // glyphs that reach beyond their advance (italic, bold, accents): when
+    // no tile of the clip lies there, nothing is drawn and only the print
+    // position moves on.
     const int64_t lines = ForEachLine(utf8, [](const std::string&, int) {});
     const int64_t pad = lineHeight + 2;
     const int64_t left = lines > 1 ? std::min(x, 0) : x;
     const int64_t x0 = left - pad, y0 = static_cast<int64_t>(y) - pad;
     const int64_t x1 = static_cast<int64_t>(std::max(x, 0)) + TextWidth(utf8) + pad;
     const int64_t y1 = static_cast<int64_t>(y) + lines * lineHeight + pad;
-    if (tiles != nullptr) {
-      TouchWithin(*tiles, x0, y0, x1, y1);
-      if (!tiles->AnyIn(x0, y0, x1, y1)) {
-        // Nothing of it is to be drawn: only the print position moves on.
-        currentX = 0;
-        currentY += static_cast<double>(lineHeight) * lines;
-        return;
-      }
-    } else {
-      Touch(x0, y0, x1, y1);
+    if (!tiles->AnyIn(x0, y0, x1, y1)) {
+      ++generation_;
+      currentX = 0;
+      currentY += static_cast<double>(lineHeight) * lines;
+      return;
     }
   }
+  // What is marked is the box of the glyph pixels drawn.
+  constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+  int64_t inkX0 = kFar, inkY0 = kFar, inkX1 = -kFar, inkY1 = -kFar;
   const int lines = ForEachLine(utf8, [&](const std::string& line, int i) {
     const int64_t top = static_cast<int64_t>(y) + static_cast<int64_t>(i) * lineHeight;
     if (top >= img.height || top < -detail::kCoordLimit) return;
-    text::DrawLine(img, i == 0 ? x : 0, static_cast<int>(top), font, line, foreColor, tiles);
+    Rect ink;
+    text::DrawLine(img, i == 0 ? x : 0, static_cast<int>(top), font, line, foreColor, tiles, &ink);
+    if (ink.w <= 0 || ink.h <= 0) return;
+    inkX0 = std::min<int64_t>(inkX0, ink.x);
+    inkY0 = std::min<int64_t>(inkY0, ink.y);
+    inkX1 = std::max<int64_t>(inkX1, static_cast<int64_t>(ink.x) + ink.w);
+    inkY1 = std::max<int64_t>(inkY1, static_cast<int64_t>(ink.y) + ink.h);
   });
+  if (inkX0 >= inkX1) {
+    ++generation_;
+  } else if (tiles != nullptr) {
+    TouchWithin(*tiles, inkX0, inkY0, inkX1, inkY1);
+  } else {
+    Touch(inkX0, inkY0, inkX1, inkY1);
+  }
   currentX = 0;
   currentY += static_cast<double>(lineHeight) * lines;
 }

@@ -20,8 +20,10 @@ int LineHeight(const FontSpec& font);
 int Width(const FontSpec& font, const std::string& utf8line);  // one line, no line feeds
 // Draws one line with its cell's top-left at (x, y), glyph pixels only, in c
 // (with clip, a grid of dst's size: only the pixels inside its tiles).
+// ink, when given, gets the box of the line's glyph pixels at that place
+// (clip or not, on the picture or not; empty when it has none).
 void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c,
-              const DamageGrid* clip = nullptr);
+              const DamageGrid* clip = nullptr, Rect* ink = nullptr);
 
 // The same, rendered afresh each call past the line cache (the reference the
 // cached lines are checked against).

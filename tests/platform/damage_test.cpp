@@ -258,8 +258,8 @@ TEST(DamageGrid, SetOperationsAgreeWithTheTilesOfBoth) {
 TEST(SurfaceClip, ABoxAndTextDrawnInSomeTilesEqualTheWholeDrawingThereAndNothingElse) {
   // The same drawing (a box masked and merged over noise, a line of text)
   // whole and clipped to random tiles: inside the tiles the pixels are the
-  // whole drawing's, outside them the noise is untouched, and only tiles of
-  // the clip are marked.
+  // whole drawing's, outside them the noise is untouched, and the tiles
+  // marked are those the whole drawing marks, in the clip.
   std::mt19937 rng(3);
   Image noise(120, 60);
   for (Color& c : noise.pixels) c = rng() & 0xFFFFFFu;
@@ -278,7 +278,9 @@ TEST(SurfaceClip, ABoxAndTextDrawnInSomeTilesEqualTheWholeDrawingThereAndNothing
   Surface whole(120, 60, 0);
   whole.SetAutoRedraw(true);
   whole.SetPicture(noise);
+  whole.ClearDamage();
   draw(whole);
+  const DamageGrid wholeMarks = whole.Damage();
   ASSERT_NE(std::count(whole.Target().pixels.begin(), whole.Target().pixels.end(), Rgb(0, 0, 0)), 0)
       << "the text is drawn";
   for (int round = 0; round < 12; ++round) {
@@ -303,10 +305,62 @@ TEST(SurfaceClip, ABoxAndTextDrawnInSomeTilesEqualTheWholeDrawingThereAndNothing
             << px << "," << py << (in ? " in" : " out");
       }
     }
-    DamageGrid outside = part.Damage();
-    outside.Subtract(tiles);
-    EXPECT_TRUE(outside.Empty());
-    EXPECT_FALSE(part.Damage().Empty());
+    // Marked: what the whole drawing marks, in the clip's tiles.
+    DamageGrid expected = wholeMarks;
+    expected.Intersect(tiles);
+    for (int row = 0; row < tiles.Rows(); ++row) {
+      for (int col = 0; col < tiles.Cols(); ++col) {
+        ASSERT_EQ(part.Damage().TileSet(col, row), expected.TileSet(col, row)) << col << "," << row;
+      }
+    }
+  }
+}
+
+TEST(SurfaceDamage, TextMarksTheTilesOfTheGlyphPixelsItDraws) {
+  // White text on black: every glyph pixel changes. The marked tiles cover
+  // them all and lie within the box of their tiles (no margin around).
+  struct Case {
+    const char* text;
+    plat::FontSpec font;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"HP:123/456", plat::FontSpec{"ＭＳ Ｐゴシック", 10, false, false}, 5, 12},
+      {" 1234", plat::FontSpec{"ＭＳ Ｐゴシック", 31, true, false}, 40, 30},
+      {"斜めの字", plat::FontSpec{"ＭＳ Ｐ明朝", 14, true, true}, -6, -4},
+      {"二行の\n文字", plat::FontSpec{"ＭＳ Ｐゴシック", 12, true, false}, 70, 60},
+      {"はみ出す文字列の行", plat::FontSpec{"ＭＳ Ｐゴシック", 16, false, false}, 150, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Surface s(200, 120, 0);
+    s.SetAutoRedraw(true);
+    s.ClearDamage();
+    s.font = c.font;
+    s.foreColor = Rgb(255, 255, 255);
+    s.currentX = c.x;
+    s.currentY = c.y;
+    s.Print(c.text);
+    const DamageGrid& marked = s.Damage();
+    constexpr int t = DamageGrid::kTile;
+    int c0 = 1 << 30, r0 = 1 << 30, c1 = -1, r1 = -1, drawn = 0;
+    for (int y = 0; y < s.Height(); ++y) {
+      for (int x = 0; x < s.Width(); ++x) {
+        if (s.Target().At(x, y) == 0) continue;
+        ++drawn;
+        ASSERT_TRUE(marked.TileSet(x / t, y / t)) << x << "," << y;
+        c0 = std::min(c0, x / t), c1 = std::max(c1, x / t);
+        r0 = std::min(r0, y / t), r1 = std::max(r1, y / t);
+      }
+    }
+    ASSERT_GT(drawn, 0);
+    for (int row = 0; row < marked.Rows(); ++row) {
+      for (int col = 0; col < marked.Cols(); ++col) {
+        if (marked.TileSet(col, row)) {
+          EXPECT_TRUE(col >= c0 && col <= c1 && row >= r0 && row <= r1) << col << "," << row;
+        }
+      }
+    }
   }
 }
 
