@@ -271,10 +271,16 @@ void BattleFWindow::CopyFrameToMain() {
         h.ClsWhere(lastDrawn_);
       }
     } else {
+      // Where Hikei drew, the plain copy and the clear go in one pass.
+      moved_ = copied_;
+      moved_.Intersect(lastDrawn_);
+      copied_.Subtract(moved_);
       m.CopyFromWhere(h, copied_);
       overlay_.PutOverWhere(m, h, covered_);
       m.MarkDamaged(covered_);
-      h.ClsWhere(lastDrawn_);
+      h.HandOverWhere(m, moved_);
+      covered_.Intersect(lastDrawn_);
+      h.ClsWhere(covered_);
     }
     lastFrame_ = lastDrawn_;
     lastFrame_.Join(overlay_.Tiles());

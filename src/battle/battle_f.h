@@ -165,7 +165,7 @@ class BattleFWindow : public plat::Form {
   // What Hikei holds before the panel this frame (drawnBefore_) and held the
   // last frame (lastDrawn_); where Main differs from the background
   // (lastFrame_); scratch grids of the hand-over.
-  plat::DamageGrid drawnBefore_, lastDrawn_, lastFrame_, copied_, covered_, stale_;
+  plat::DamageGrid drawnBefore_, lastDrawn_, lastFrame_, copied_, covered_, stale_, moved_;
   // Whether the next frame copies and clears the whole field.
   bool wholeFieldNext_ = true;
 };

@@ -74,6 +74,21 @@ void Surface::MarkDamaged(const DamageGrid& where) {
 }
 void Surface::InvalidateAll() { Touch(); }
 
+namespace {
+
+// Pixels [x, end) of row y (d: the row's first pixel) back to the picture
+// over the back colour.
+inline void RestoreRow(Color* d, int y, int x, int end, const Image& picture, Color back) {
+  if (y < picture.height && x < picture.width) {
+    const int n = std::min(end, picture.width) - x;
+    std::memcpy(d + x, picture.pixels.data() + static_cast<size_t>(y) * picture.width + x, sizeof(Color) * n);
+    x += n;
+  }
+  if (x < end) std::fill(d + x, d + end, back);
+}
+
+}  // namespace
+
 void Surface::ClsWhere(const DamageGrid& where) {
   if (!hasImages_) MakeImages();
   if (!autoRedraw_ || where.All() || where.Width() != width_ || where.Height() != height_) return Cls();
@@ -81,19 +96,36 @@ void Surface::ClsWhere(const DamageGrid& where) {
   currentY = 0;
   if (where.Empty()) return;
   Image& img = persistent_;
+  const Image& picture = Picture();
   where.ForEachRun([&](const Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
-      Color* d = img.pixels.data() + static_cast<size_t>(y) * width_;
-      int x = r.x;
-      const int end = r.x + r.w;
-      if (y < Picture().height && x < Picture().width) {
-        const int n = std::min(end, Picture().width) - x;
-        std::memcpy(d + x, Picture().pixels.data() + static_cast<size_t>(y) * Picture().width + x, sizeof(Color) * n);
-        x += n;
-      }
-      std::fill(d + x, d + end, back_);
+      RestoreRow(img.pixels.data() + static_cast<size_t>(y) * width_, y, r.x, r.x + r.w, picture, back_);
     }
   });
+  Touch(where);
+}
+
+void Surface::HandOverWhere(Surface& dst, const DamageGrid& where) {
+  if (!hasImages_) MakeImages();
+  Image& to = dst.Target();
+  if (!autoRedraw_ || &to == &persistent_ || where.All() || where.Width() != width_ || where.Height() != height_ ||
+      to.width != width_ || to.height != height_) {
+    dst.CopyFromWhere(*this, where);
+    return ClsWhere(where);
+  }
+  currentX = 0;
+  currentY = 0;
+  if (where.Empty()) return;
+  Image& img = persistent_;
+  const Image& picture = Picture();
+  where.ForEachRun([&](const Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * width_;
+      std::memcpy(to.pixels.data() + at + r.x, img.pixels.data() + at + r.x, sizeof(Color) * r.w);
+      RestoreRow(img.pixels.data() + at, y, r.x, r.x + r.w, picture, back_);
+    }
+  });
+  dst.Touch(where);
   Touch(where);
 }
 

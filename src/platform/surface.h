@@ -103,6 +103,9 @@ class Surface {
   // Copies src's drawing target into this one (same size, plain copy) in the
   // given tiles.
   void CopyFromWhere(const Surface& src, const DamageGrid& where);
+  // dst.CopyFromWhere(*this, where), then ClsWhere(where), in one pass over
+  // the tiles.
+  void HandOverWhere(Surface& dst, const DamageGrid& where);
   // Exchanges the pixels of this surface's drawing target with other's (same
   // size; false and nothing done otherwise). The caller knows that the two
   // were equal outside `where` (a grid of their size), so each changed only

@@ -364,6 +364,60 @@ TEST(SurfaceDamage, TextMarksTheTilesOfTheGlyphPixelsItDraws) {
   }
 }
 
+TEST(HandOverWhere, EqualsACopyThenAClearOfTheSameTiles) {
+  // A back buffer (backing on, a picture over the back colour, drawn over
+  // with noise) handed over to a shown surface in random tiles, against the
+  // copy and the clear one after the other: the same pixels in both, the
+  // same marks, and the print position back at the origin.
+  std::mt19937 rng(11);
+  auto noise = [&rng](int w, int h) {
+    Image img(w, h);
+    for (Color& c : img.pixels) c = rng() & 0xFFFFFFu;
+    return img;
+  };
+  struct Case {
+    const char* name;
+    int pictureW, pictureH;
+    bool shownBacking;
+  };
+  for (const Case c : {Case{"picture over all of it", 90, 50, false}, Case{"picture over a corner", 37, 21, false},
+                       Case{"the shown surface with backing", 90, 50, true}}) {
+    SCOPED_TRACE(c.name);
+    for (int round = 0; round < 6; ++round) {
+      Surface back(90, 50, Rgb(10, 20, 30));
+      back.SetAutoRedraw(true);
+      back.SetPicture(noise(c.pictureW, c.pictureH));
+      back.BitBlt(0, 0, 90, 50, noise(90, 50), 0, 0, Rop::SrcCopy);
+      back.currentX = 5;
+      back.currentY = 7;
+      Surface shown(90, 50, 0);
+      shown.SetAutoRedraw(c.shownBacking);
+      shown.BitBlt(0, 0, 90, 50, noise(90, 50), 0, 0, Rop::SrcCopy);
+      DamageGrid where(90, 50);
+      std::uniform_int_distribution<int> x(0, 89), y(0, 49), len(1, 30);
+      for (int i = 0; i < round; ++i) {
+        const int x0 = x(rng), y0 = y(rng);
+        where.Add(x0, y0, x0 + len(rng), y0 + len(rng));
+      }
+      Surface back2 = back, shown2 = shown;
+      for (Surface* s : {&back, &shown, &back2, &shown2}) s->ClearDamage();
+      back.HandOverWhere(shown, where);
+      shown2.CopyFromWhere(back2, where);
+      back2.ClsWhere(where);
+      EXPECT_EQ(shown.Target().pixels, shown2.Target().pixels);
+      EXPECT_EQ(back.Target().pixels, back2.Target().pixels);
+      for (int row = 0; row < where.Rows(); ++row) {
+        for (int col = 0; col < where.Cols(); ++col) {
+          EXPECT_EQ(shown.Damage().TileSet(col, row), shown2.Damage().TileSet(col, row));
+          EXPECT_EQ(back.Damage().TileSet(col, row), back2.Damage().TileSet(col, row));
+        }
+      }
+      EXPECT_EQ(back.currentX, 0);
+      EXPECT_EQ(back.currentY, 0);
+    }
+  }
+}
+
 TEST(ExchangeTargets, KeepsItsOwnPixelsInTheKeptTiles) {
   Surface shown(40, 24, 0), back(40, 24, 0);
   back.SetAutoRedraw(true);
