@@ -20,6 +20,8 @@
 #include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/present.h"
+#include "platform/sdl/window_copy.h"
+#include "platform/sdl/x11_present.h"
 
 namespace plat {
 
@@ -99,9 +101,14 @@ class SdlBackend : public Backend {
     // letters for its composition and the windows would never see them.
     SDL_StopTextInput();
     // With the software choice the desktop goes straight into the window's
-    // own surface, and only the changed rectangle is sent to the display.
+    // own surface, and only the changed rectangle is sent to the display. On
+    // X11 with shared memory, that surface is an image of our own on a
+    // connection of our own, which is flushed, never synced.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    useSurface_ = driver && std::string(driver) == "software" && SDL_GetWindowSurface(window_) != nullptr;
+    const bool software = driver && std::string(driver) == "software";
+    if (software) x11_ = X11Presenter::Open(window_);
+    if (x11_) probe_ = X11InputProbe::Open(window_);
+    useSurface_ = software && (x11_ || SDL_GetWindowSurface(window_) != nullptr);
     if (!useSurface_) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);  // no vsync: the pumps pace themselves
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -118,6 +125,8 @@ class SdlBackend : public Backend {
     return true;
   }
   ~SdlBackend() override {
+    x11_.reset();  // its image is detached while the window still exists
+    if (wrapped_) SDL_FreeSurface(wrapped_);
     if (source_) SDL_FreeSurface(source_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -149,12 +158,17 @@ class SdlBackend : public Backend {
 
   // Input is fetched from the display only when some has arrived (the waits
   // notice it) or a picture slot has passed since the last look, so the
-  // battle's step pumps do not ask the display every step.
+  // battle's step pumps do not ask the display every step. On X11 that look
+  // is itself without a pump: SDL's queue, Xlib's queue and one read that
+  // does not wait; the pump runs when one of them has something (and at
+  // least every kPumpAtLeastEveryMs for SDL's own timed work).
   void Poll(std::vector<InputEvent>& out) override {
     const double now = NowMs();
     if (!inputPending_ && now - lastPollMs_ < kFrameMs) return;
-    inputPending_ = false;
     lastPollMs_ = now;
+    if (!inputPending_ && probe_ && !InputWaiting(now)) return;
+    inputPending_ = false;
+    lastPumpMs_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e, out);
   }
@@ -250,6 +264,15 @@ class SdlBackend : public Backend {
     std::fprintf(stderr, "parvelin: first picture %.0f ms after the start (%.0f ms of CPU)\n", ms, cpu);
   }
 
+  bool InputWaiting(double now) {
+    InputProbe p;
+    p.sinceLastPumpMs = now - lastPumpMs_;
+    p.queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    if (!InputMayBeWaiting(p)) p.readQueued = probe_->ReadQueued();
+    if (!InputMayBeWaiting(p)) p.readable = probe_->Readable();
+    return InputMayBeWaiting(p);
+  }
+
   bool Fail() {
     std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
     return false;
@@ -266,15 +289,18 @@ class SdlBackend : public Backend {
   // The last desktop copied into the window's surface: the changed rectangle
   // only when the placement stayed, else all of it on black.
   void ToWindowSurface(const SDL_Rect* changed, const std::vector<Rect>* many = nullptr) {
+    if (x11_) {
+      if (ToX11(changed, many)) return;
+      // The display refused a new image (after a resize): SDL's own path
+      // from here on, starting with the whole picture.
+      x11_.reset();
+      probe_.reset();
+      drawnOnce_ = false;
+      target_ = nullptr;
+    }
     SDL_Surface* ws = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!ws || !last_ || last_->Empty()) return;
-    if (!source_ || source_->pixels != last_->pixels.data() || source_->w != last_->width || source_->h != last_->height) {
-      if (source_) SDL_FreeSurface(source_);
-      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(last_->pixels.data()), last_->width,
-                                                   last_->height, 32, last_->width * 4, SDL_PIXELFORMAT_RGB888);
-      if (!source_) return;
-      drawnOnce_ = false;
-    }
+    if (!SourceSurface()) return;
     const DesktopPlacement p = PlaceDesktop(ws->w, ws->h);
     const SDL_Rect dst{p.x, p.y, p.w, p.h};
     const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ws == target_ &&
@@ -308,6 +334,74 @@ class SdlBackend : public Backend {
     SDL_BlitScaled(source_, nullptr, ws, &to);
     SDL_UpdateWindowSurface(window_);
     drawnOnce_ = true;
+  }
+
+  // The last desktop's pixels seen as an SDL surface; a new desktop image
+  // (or a new size of it) is drawn whole.
+  bool SourceSurface() {
+    if (!source_ || source_->pixels != last_->pixels.data() || source_->w != last_->width || source_->h != last_->height) {
+      if (source_) SDL_FreeSurface(source_);
+      source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color*>(last_->pixels.data()), last_->width,
+                                                   last_->height, 32, last_->width * 4, SDL_PIXELFORMAT_RGB888);
+      if (!source_) return false;
+      drawnOnce_ = false;
+    }
+    return true;
+  }
+
+  // The window surface path through our own X image: the same placement,
+  // the same pixels. False only when the display refused a new image.
+  bool ToX11(const SDL_Rect* changed, const std::vector<Rect>* many) {
+    if (!last_ || last_->Empty()) return true;
+    if (!SourceSurface()) return true;
+    int ow = 0, oh = 0;
+    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+    bool remade = false;
+    if (!x11_->Begin(ow, oh, remade)) return false;
+    const DesktopPlacement p = PlaceDesktop(ow, oh);
+    const bool same = !remade && p.x == dst_.x && p.y == dst_.y && p.w == dst_.w && p.h == dst_.h && ow == outW_ &&
+                      oh == outH_;
+    dst_ = SDL_Rect{p.x, p.y, p.w, p.h};
+    outW_ = ow;
+    outH_ = oh;
+    const uint32_t* src = last_->pixels.data();
+    uint32_t* px = x11_->Pixels();
+    const int pitch = x11_->Pitch();
+    auto copy = [&](const Rect& r) {
+      const ScaledRect s = PlaceRect(r, p, last_->width, last_->height, ow, oh);
+      CopyScaled(src, last_->width, px, pitch, s, p.factor);
+      x11_->Put(s.to.x, s.to.y, s.to.w, s.to.h);
+    };
+    if ((many || changed) && same && drawnOnce_ && p.factor >= 1) {
+      if (many)
+        for (const Rect& r : *many) copy({r.x, r.y, r.w, r.h});
+      else
+        copy({changed->x, changed->y, changed->w, changed->h});
+      x11_->Flush();
+      return true;
+    }
+    // All of it on black, as after an expose or a resize.
+    std::memset(px, 0, static_cast<size_t>(pitch) * oh * 4);
+    if (p.factor >= 1) {
+      copy({0, 0, last_->width, last_->height});
+    } else if (WrapImage(px, ow, oh, pitch)) {
+      SDL_Rect to = dst_;
+      SDL_BlitScaled(source_, nullptr, wrapped_, &to);
+    }
+    x11_->Put(0, 0, ow, oh);
+    x11_->Flush();
+    drawnOnce_ = true;
+    return true;
+  }
+
+  // The X image seen as an SDL surface, for the shrunk placement (SDL's
+  // own scaling, as on the window surface).
+  bool WrapImage(uint32_t* px, int w, int h, int pitch) {
+    if (!wrapped_ || wrapped_->pixels != px || wrapped_->w != w || wrapped_->h != h) {
+      if (wrapped_) SDL_FreeSurface(wrapped_);
+      wrapped_ = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, pitch * 4, SDL_PIXELFORMAT_RGB888);
+    }
+    return wrapped_ != nullptr;
   }
 
   // changed: the desktop rectangle that changed since the last picture (null:
@@ -400,12 +494,16 @@ class SdlBackend : public Backend {
   SDL_Surface* source_ = nullptr;    // that desktop's pixels, seen by SDL
   SDL_Surface* target_ = nullptr;    // the window surface last drawn into
   std::vector<SDL_Rect> rects_;      // the window rectangles of one picture
+  std::unique_ptr<X11Presenter> x11_;     // our own X image, when it works
+  std::unique_ptr<X11InputProbe> probe_;  // a look at SDL's X input without a pump
+  SDL_Surface* wrapped_ = nullptr;        // the X image seen by SDL (shrunk placement)
   double startMs_ = 0;
   int64_t offsetFrom_ = INT64_MIN / 2;  // the second the UTC offset was looked up at
   long offset_ = 0;
   bool inputPending_ = true;
   bool reported_ = false;
   double lastPollMs_ = -1e18;
+  double lastPumpMs_ = -1e18;
 };
 
 }  // namespace
