@@ -134,8 +134,7 @@ void BattleFWindow::DrawKyara() {
   // an animation takes Hikei whole, and the reference copies all of it.
   panelByParts_ = !animating && !redrawWhole && !wholeFieldNext_ && Main.surface.Width() == h.Width() &&
                   Main.surface.Height() == h.Height();
-  panelKept_.Clear();
-  stripKept_.Clear();
+  useOverlay_ = false;
 
   if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
 
@@ -208,24 +207,19 @@ void BattleFWindow::DrawKyara() {
 
   Resume([&] { SttsShow(); });
   Resume([&] { InfoMsgShow(); });
+  if (panelByParts_) {
+    Resume([&] { ComposePanels(); });
+  } else {
+    lastLookKnown_ = false;
+  }
 
   if (!animating) {
     CopyFrameToMain();
   } else {
-    stripClean_ = false;
-  }
-  if (panelByParts_) {
-    // Main now holds the panel over the background, and nothing else, in
-    // the tiles it kept and those the panel drew but nothing else did.
-    panelClean_ = panelKept_;
-    panelClean_.Join(panelDrawn_);
-    panelClean_.Subtract(panelOthers_);
-  } else {
-    panelClean_.Clear();
+    shownLookKnown_ = false;
   }
   panelByParts_ = false;
-  panelKept_.Clear();
-  stripKept_.Clear();
+  useOverlay_ = false;
 }
 
 void BattleFWindow::CopyFrameToMain() {
@@ -237,6 +231,55 @@ void BattleFWindow::CopyFrameToMain() {
     lastFrame_.Reset(h.Width(), h.Height());
     lastFrame_.AddAll();
     wholeFieldNext_ = false;
+    shownLookKnown_ = false;
+  } else if (useOverlay_) {
+    // Hikei holds this frame without the panel and the strip; Main gets it
+    // with the overlay put over it, where Main's picture differs from the
+    // new one: this frame's and the last one's drawings, and what was
+    // drawn onto Main since (and all the overlay's tiles when Main does not
+    // show this overlay). Hikei is cleared only where it drew.
+    const plat::DamageGrid& drawn = h.Damage();
+    copied_ = drawn;
+    copied_.Join(m.Damage());
+    if (shownLookKnown_ && shownLook_ == overlayLook_) {
+      copied_.Join(lastDrawn_);
+    } else {
+      copied_.Join(lastFrame_);
+      copied_.Join(overlay_.Tiles());
+    }
+    covered_ = copied_;
+    covered_.Intersect(overlay_.Tiles());
+    copied_.Subtract(overlay_.Tiles());
+    // Main before this frame differs from the background where Hikei
+    // holds it after an exchange.
+    stale_ = lastFrame_;
+    stale_.Join(m.Damage());
+    // By copy (copy, put the overlay over, clear what Hikei drew), or by
+    // exchange (put the overlay over all its tiles in place, clear the
+    // last picture): whichever touches fewer tiles.
+    const int byCopy = copied_.Count() + covered_.Count() + drawn.Count();
+    const int byExchange = overlay_.Tiles().Count() + stale_.Count();
+    lastDrawn_ = drawn;
+    if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw()) {
+      copied_.Join(covered_);
+      if (m.ExchangeTargets(h, copied_)) {
+        overlay_.PutOverWhere(m, m, overlay_.Tiles());
+        h.ClsWhere(stale_);
+      } else {
+        m.CopyFromWhere(h, copied_);
+        overlay_.PutOverWhere(m, h, overlay_.Tiles());
+        h.ClsWhere(lastDrawn_);
+      }
+    } else {
+      m.CopyFromWhere(h, copied_);
+      overlay_.PutOverWhere(m, h, covered_);
+      m.MarkDamaged(covered_);
+      h.ClsWhere(lastDrawn_);
+    }
+    lastFrame_ = lastDrawn_;
+    lastFrame_.Join(overlay_.Tiles());
+    shownLook_ = overlayLook_;
+    shownLookKnown_ = true;
   } else {
     // Main shows the last frame: the background but where that frame drew,
     // and where something was drawn onto it since. Hikei holds this frame
@@ -249,28 +292,17 @@ void BattleFWindow::CopyFrameToMain() {
     plat::DamageGrid where = stale;
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
-    keptTiles_ = panelKept_;
-    if (panelByParts_) keptTiles_.Join(stripKept_);
-    if (panelByParts_ && !keptTiles_.Empty()) {
-      // Main keeps the panel and the strip where it shows them already,
-      // and Hikei holds only the background there. Either the frame goes
-      // over by copy, without those tiles, or by exchange with those tiles
-      // copied back: whichever moves fewer tiles.
-      where.Subtract(keptTiles_);
-      const int byCopy = where.Count() + lastFrame_.Count();
-      const int byExchange = keptTiles_.Count() + stale.Count();
-      if (byExchange < byCopy && h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where, keptTiles_)) {
-        h.ClsWhere(stale);
-      } else {
-        m.CopyFromWhere(h, where);
-        h.ClsWhere(lastFrame_);
-      }
-      lastFrame_.Join(keptTiles_);
-    } else if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
+    if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
       h.ClsWhere(stale);
     } else {
       m.CopyFromWhere(h, where);
       h.ClsWhere(lastFrame_);
+    }
+    // Main now shows the panel and the strip over what Hikei drew before them.
+    shownLookKnown_ = panelByParts_;
+    if (panelByParts_) {
+      shownLook_ = lookNow_;
+      lastDrawn_ = drawnBefore_;
     }
   }
   h.ClearDamage();

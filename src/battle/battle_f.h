@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/forms.h"
+#include "platform/overlay.h"
 
 namespace game {
 
@@ -50,11 +51,10 @@ class BattleFWindow : public plat::Form {
   // SttsShow — show the status: the panel across the top of Hikei; updates
   // AttackReadiness and ends Speed when its time is up.
   //
-  // Inside a frame that goes to Main by parts, the panel is drawn only in
-  // the tiles where Main does not show it already: all of it when what it
-  // shows changed, else only where something else was drawn there this
-  // frame or the last one (or onto Main since). The tiles Main keeps are
-  // left out of the frame's copy.
+  // Inside a frame that goes to Main by parts, the panel and the strip are
+  // drawn together after both were read: while they show what they showed
+  // the frame before, not into Hikei at all but kept as an overlay that the
+  // frame is put under on its way to Main, only where it changed.
   void SttsShow();
   // InfoMsgShow — show the information message: the strip across the bottom of
   // Hikei, for 2 seconds after InfoMessageTime; puts the countdowns of the
@@ -108,7 +108,6 @@ class BattleFWindow : public plat::Form {
   void DrawStreaks();
   void DrawPopups();
   void CopyFrameToMain();
-  void DrawStrip();
 
   // What the status panel shows: its texts, the readiness, the panel's
   // width, line height and font. The panel is drawn from this alone.
@@ -122,25 +121,7 @@ class BattleFWindow : public plat::Form {
     plat::FontSpec font;
     bool operator==(const PanelLook&) const = default;
   };
-  void ReadPanel(PanelLook& look) const;
-  void DrawPanel(const PanelLook& look);
-  // The panel between frames: what it showed when last drawn whole
-  // (panelShown_) and the tiles that drawing marked (panelFoot_); the tiles
-  // of Main that hold that panel over the background and nothing else
-  // (panelClean_).
-  PanelLook panelNow_, panelShown_;
-  plat::DamageGrid panelFoot_, panelClean_;
-  bool panelFootKnown_ = false;
-  // Within one frame composed by parts (panelByParts_): the tiles Main keeps
-  // as they are (panelKept_), the panel's tiles to draw (panelDirty_), what
-  // the panel drew (panelDrawn_), and what else was drawn in Hikei
-  // (panelOthers_: before the panel, and the strip after it).
-  bool panelByParts_ = false;
-  plat::DamageGrid panelKept_, panelDirty_, panelDrawn_, panelOthers_, stripDrawn_, stripRedo_, otherDamage_;
-  // The message strip between frames, kept whole or drawn whole: what it
-  // showed when last drawn and the tiles that drawing marked, and whether
-  // Main holds it there over the background and nothing else. Within a
-  // frame, the tiles Main keeps of it (stripKept_), and of both (keptTiles_).
+  // What the message strip shows: the message, at the field's size, in its font.
   struct StripLook {
     std::string text;
     int width = 0;
@@ -148,16 +129,44 @@ class BattleFWindow : public plat::Form {
     plat::FontSpec font;
     bool operator==(const StripLook&) const = default;
   };
-  StripLook stripNow_, stripShown_;
-  plat::DamageGrid stripFoot_, stripKept_, keptTiles_;
-  bool stripClean_ = false;
+  // The panel and the strip together (the strip only while it is up).
+  struct OverlayLook {
+    PanelLook panel;
+    bool strip = false;
+    StripLook stripLook;
+    bool operator==(const OverlayLook&) const = default;
+  };
+  void ReadPanel(PanelLook& look) const;
+  void DrawPanel(const PanelLook& look, plat::Surface& s);
+  void DrawStrip(plat::Surface& s);
   // The pen as drawing the panel or the strip leaves it, set when that
   // drawing is skipped.
   void PenAfterPanel(const PanelLook& look);
   void PenAfterStrip();
-  // The tiles of Hikei the last frame drew (Main differs from the background
-  // there), and whether the next frame copies and clears the whole field.
-  plat::DamageGrid lastFrame_;
+  // Inside a frame by parts: the panel and the strip drawn into Hikei, or
+  // left to the overlay when it shows them (built once they showed the same
+  // two frames running).
+  void ComposePanels();
+
+  // A frame that goes to Main by parts (not animating, not the whole-field
+  // reference, not right after an invalidation, Main and Hikei of one size):
+  // the panel and the strip are read first and drawn by ComposePanels.
+  bool panelByParts_ = false;
+  PanelLook panelNow_;
+  StripLook stripNow_;
+  bool stripUp_ = false;
+  // This frame's look, the last frame's, the overlay's, and the one Main
+  // shows (with the tiles where Main holds something over it: lastDrawn_).
+  OverlayLook lookNow_, lastLook_, overlayLook_, shownLook_;
+  bool lastLookKnown_ = false, shownLookKnown_ = false;
+  // This frame puts the overlay over Hikei on its way to Main.
+  bool useOverlay_ = false;
+  plat::Overlay overlay_;
+  // What Hikei holds before the panel this frame (drawnBefore_) and held the
+  // last frame (lastDrawn_); where Main differs from the background
+  // (lastFrame_); scratch grids of the hand-over.
+  plat::DamageGrid drawnBefore_, lastDrawn_, lastFrame_, copied_, covered_, stale_;
+  // Whether the next frame copies and clears the whole field.
   bool wholeFieldNext_ = true;
 };
 

@@ -54,8 +54,7 @@ void BattleFWindow::ReadPanel(PanelLook& look) const {
   look.font = h.font;
 }
 
-void BattleFWindow::DrawPanel(const PanelLook& look) {
-  plat::Surface& h = Hikei.surface;
+void BattleFWindow::DrawPanel(const PanelLook& look, plat::Surface& h) {
   const auto& t = look.texts;
   auto text = [&t](Stat s) -> const std::string& { return t[static_cast<int>(s)]; };
   const double w = look.width;
@@ -121,40 +120,8 @@ void BattleFWindow::SttsShow() {
     G.AttackReadiness = ReadinessFromLastShot();
   }
   ReadPanel(panelNow_);
-
-  if (!panelByParts_) {
-    DrawPanel(panelNow_);
-    return;
-  }
-
-  // Hikei's damage is set aside, so that it shows what the panel alone
-  // marks, and given back after.
-  panelOthers_ = h.Damage();
-  h.ClearDamage();
-  panelKept_.Reset(h.Width(), h.Height());
-  if (panelFootKnown_ && panelNow_ == panelShown_) {
-    panelKept_ = panelClean_;
-    panelKept_.Subtract(panelOthers_);
-    panelKept_.Subtract(Main.surface.Damage());
-  }
-  if (panelKept_.Empty()) {
-    DrawPanel(panelNow_);
-    panelFoot_ = h.Damage();
-    panelFootKnown_ = true;
-    panelShown_ = panelNow_;
-  } else {
-    panelDirty_ = panelFoot_;
-    panelDirty_.Subtract(panelKept_);
-    if (!panelDirty_.Empty()) {
-      h.clip = &panelDirty_;
-      DrawPanel(panelNow_);
-      h.clip = nullptr;
-    } else {
-      PenAfterPanel(panelNow_);
-    }
-  }
-  panelDrawn_ = h.Damage();
-  h.MarkDamaged(panelOthers_);
+  // A frame by parts draws it with the strip, in ComposePanels.
+  if (!panelByParts_) DrawPanel(panelNow_, h);
 }
 
 void BattleFWindow::InfoMsgShow() {
@@ -170,57 +137,53 @@ void BattleFWindow::InfoMsgShow() {
     countdown(G.StopLevel, G.StopStart, TimedSpellLength(G.StopLevel), "ストップ");
     countdown(G.SteadiaLevel, G.SteadiaStart, 30, "ステディア");
   }
-  if (plat::SecondsSince(G.InfoMessageTime) > 2) {
-    stripClean_ = false;
-    return;
-  }
-  if (!panelByParts_) {
-    stripClean_ = false;
-    return DrawStrip();
-  }
+  stripUp_ = plat::SecondsSince(G.InfoMessageTime) <= 2;
+  if (!stripUp_) return;
+  if (!panelByParts_) return DrawStrip(Hikei.surface);
 
-  plat::Surface& h = Hikei.surface;
+  const plat::Surface& h = Hikei.surface;
   stripNow_.text = G.InfoMessage;
   stripNow_.width = h.Width();
   stripNow_.height = h.Height();
   stripNow_.font = h.font;
   stripNow_.font.points = 12;
-  // Main keeps the strip when it shows this one over the background and
-  // nothing was drawn into its tiles since.
-  if (stripClean_ && stripNow_ == stripShown_ && !h.Damage().Intersects(stripFoot_) &&
-      !Main.surface.Damage().Intersects(stripFoot_)) {
-    stripKept_ = stripFoot_;
-    panelOthers_.Join(stripFoot_);
-    PenAfterStrip();
-    return;
-  }
-
-  // The strip is drawn over the panel: where it lands on tiles that Main
-  // keeps, Hikei holds no panel under it, so those tiles take the panel
-  // from Main and the strip is drawn there again.
-  otherDamage_ = h.Damage();
-  h.ClearDamage();
-  DrawStrip();
-  stripDrawn_ = h.Damage();
-  stripShown_ = stripNow_;
-  stripFoot_ = stripDrawn_;
-  // Clean only where nothing else lies under it, kept panel tiles included.
-  stripClean_ = !otherDamage_.Intersects(stripDrawn_) && !stripDrawn_.Intersects(panelKept_);
-  if (stripDrawn_.Intersects(panelKept_)) {
-    stripRedo_ = stripDrawn_;
-    stripRedo_.Intersect(panelKept_);
-    h.CopyFromWhere(Main.surface, stripRedo_);
-    h.clip = &stripRedo_;
-    DrawStrip();
-    h.clip = nullptr;
-    panelKept_.Subtract(stripRedo_);
-  }
-  panelOthers_.Join(stripDrawn_);
-  h.MarkDamaged(otherDamage_);
 }
 
-void BattleFWindow::DrawStrip() {
+void BattleFWindow::ComposePanels() {
   plat::Surface& h = Hikei.surface;
+  lookNow_.panel = panelNow_;
+  lookNow_.strip = stripUp_;
+  if (stripUp_) {
+    lookNow_.stripLook = stripNow_;
+  } else {
+    lookNow_.stripLook = StripLook{};
+  }
+  drawnBefore_ = h.Damage();
+
+  useOverlay_ = overlay_.Built() && overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
+                lookNow_ == overlayLook_;
+  if (!useOverlay_ && lastLookKnown_ && lookNow_ == lastLook_) {
+    // The same two frames running: worth an overlay of its own.
+    overlay_.Build(h.Width(), h.Height(), [&](plat::Surface& s) {
+      s.font = panelNow_.font;
+      DrawPanel(panelNow_, s);
+      if (stripUp_) DrawStrip(s);
+    });
+    overlayLook_ = lookNow_;
+    useOverlay_ = true;
+  }
+  if (useOverlay_) {
+    PenAfterPanel(panelNow_);
+    if (stripUp_) PenAfterStrip();
+  } else {
+    DrawPanel(panelNow_, h);
+    if (stripUp_) DrawStrip(h);
+  }
+  lastLook_ = lookNow_;
+  lastLookKnown_ = true;
+}
+
+void BattleFWindow::DrawStrip(plat::Surface& h) {
   const double w = h.Width(), ht = h.Height();
   h.font.points = 12;
   const int th = h.TextHeight(G.InfoMessage);

@@ -36,8 +36,10 @@ class BattleRedraw : public battle_test::BattleDesk {
   void StartOnAWholeSecond() { backend->SleepUntil((std::floor(backend->NowMs() / 1000) + 1) * 1000); }
 
   // Plays the script from a fresh program and gives the field's fingerprint
-  // after every frame.
-  std::vector<uint64_t> Play(bool whole) {
+  // after every frame. With `settles`, the readiness runs up only twice, so
+  // that the panel and the strip stay as they are through the second half
+  // while everything else goes on.
+  std::vector<uint64_t> Play(bool whole, bool settles) {
     Fresh();
     uint64_t seed = 12345;
     fallback = [seed]() mutable {
@@ -106,7 +108,7 @@ class BattleRedraw : public battle_test::BattleDesk {
       if (k == 30 || k == 150) game::SetInfoMessage(k == 30 ? "敵が現れた！" : "アタックシールの耐久力：3/10");
       if (k % 25 == 0) game::Stats().SetText(game::Stat::Hp, std::to_string(300 - k));
       if (k % 30 == 15) game::Stats().SetText(game::Stat::Mp, std::to_string(k / 30));
-      if (k % 60 == 5) G.LastShotTime = plat::Timer();  // the readiness runs up again
+      if (k % 60 == 5 && (!settles || k < 100)) G.LastShotTime = plat::Timer();  // the readiness runs up again
       if (k == 70) {
         G.DropItem[0] = 4;
         G.DropX[0] = 300;
@@ -145,11 +147,16 @@ class BattleRedraw : public battle_test::BattleDesk {
   // panel and a repaint of the field, then the panel changes one thing at a
   // time, with quiet frames between, under a second message that a shot, a
   // spark and another such number cross, then a hero shot and an enemy shot
-  // cross it, a number rises through it, and a strip tall enough to cover
-  // its lower lines comes up while a shot passes under the strip. Gives the
-  // fingerprints; `shown` gets, per frame, whether Main marked anything to
-  // be presented.
-  std::vector<uint64_t> PlayPanel(bool whole, std::vector<bool>* shown = nullptr) {
+  // cross it, an animation owns the field for a few frames, a number rises
+  // through it, the second message goes away, a strip tall enough to cover
+  // its lower lines comes up while a shot passes under the strip, and one
+  // text changes for a single frame. Along the way a strip is up for a
+  // single frame, and the second message, once gone, comes back for a
+  // moment with a number of no known kind drawn after it. Gives the fingerprints;
+  // `shown` gets, per frame, whether Main marked anything to be presented,
+  // and `unmarked` the frames that changed a pixel of Main in a tile they
+  // did not mark to be presented.
+  std::vector<uint64_t> PlayPanel(bool whole, std::vector<bool>* shown = nullptr, std::vector<int>* unmarked = nullptr) {
     Fresh();
     game::BattleFWindow& w = BattleF();
     w.redrawWhole = whole;
@@ -180,6 +187,10 @@ class BattleRedraw : public battle_test::BattleDesk {
         {43, [&] { st.MSt[0].Set("ファイア", "3"); }},
         {46, [&] { st.MSt[1].Set("ヒール", "4"); }},
         {49, [&] { G.LastShotTime = plat::Timer(); }},  // runs from 0 to 100 % over 75 frames
+        // A text changed for one frame only: the panel goes back to a look
+        // it showed before.
+        {186, [&] { st.SetText(Stat::Bou, "18"); }},
+        {187, [&] { st.SetText(Stat::Bou, "17"); }},
     };
     StartOnAWholeSecond();
     std::string tall;
@@ -189,6 +200,7 @@ class BattleRedraw : public battle_test::BattleDesk {
     }
 
     std::vector<uint64_t> frames;
+    bool backAgain = false;
     for (int k = 0; k < 190; ++k) {
       for (const Change& c : changes) {
         if (c.frame == k) c.apply();
@@ -223,12 +235,53 @@ class BattleRedraw : public battle_test::BattleDesk {
         game::SetInfoMessage("敵が現れた！");
         G.InfoMessageTime -= 1.97f;
       }
+      if (k == 5) {
+        // A strip up for this frame only.
+        game::SetInfoMessage("はずれた！！");
+        G.InfoMessageTime -= 1.99f;
+      }
       if (k == 60) game::SetInfoMessage("カレハに 12 のダメージ！");
       if (k == 165) game::SetInfoMessage(tall);
       if (k == 9) w.OnPaint();  // a window over the field went away: the bare background shows
+      G.MagicAnimating = k >= 141 && k < 145 ? -1 : 0;
       w.Main.surface.ClearShownDamage();
+      const plat::Image before = w.Main.surface.Screen();
       w.DrawKyara();
       if (shown) shown->push_back(!w.Main.surface.ShownDamage().Empty());
+      if (unmarked) {
+        const plat::Image& after = w.Main.surface.Screen();
+        const plat::DamageGrid& marked = w.Main.surface.ShownDamage();
+        const int t = plat::DamageGrid::kTile;
+        bool missed = false;
+        for (int y = 0; y < after.height && !missed; ++y) {
+          for (int x = 0; x < after.width; ++x) {
+            if (after.At(x, y) != before.At(x, y) && !marked.All() && !marked.TileSet(x / t, y / t)) {
+              missed = true;
+              break;
+            }
+          }
+        }
+        if (missed) unmarked->push_back(k);
+      }
+      if (k >= 150 && !backAgain && plat::SecondsSince(G.InfoMessageTime) > 2) {
+        // The second message went away this frame: it comes back for a
+        // moment, and a number of no known kind is drawn after it.
+        backAgain = true;
+        game::SetInfoMessage("カレハに 12 のダメージ！");
+        G.InfoMessageTime -= 1.97f;
+        G.PopupActive[3] = -1;
+        G.PopupValue[3] = 61;
+        G.PopupX[3] = 150;
+        G.PopupY[3] = 300;
+        G.PopupKind[3] = 6;
+      }
+      if (G.MagicAnimating == -1) {
+        // An animation between shots crossing the panel: its own layer over
+        // the panel, the copy and the clear.
+        w.Hikei.surface.FilledBox(100, 10 + k - 141, 300, 60, plat::Rgb(255, 255, 255));
+        w.Main.surface.BitBlt(0, 0, 417, 449, w.Hikei.surface, 0, 0, plat::Rop::SrcCopy);
+        w.Hikei.surface.Cls();
+      }
       // Hit sparks, drawn straight onto the field over the panel and over
       // the strip.
       if (k == 7) w.Main.surface.FilledBox(100, 20, 119, 39, plat::Rgb(255, 255, 0));
@@ -242,21 +295,28 @@ class BattleRedraw : public battle_test::BattleDesk {
 };
 
 TEST_F(BattleRedraw, EveryFrameEqualsAWholeFieldRedraw) {
-  const std::vector<uint64_t> whole = Play(true);
-  const std::vector<uint64_t> parts = Play(false);
-  ASSERT_EQ(whole.size(), parts.size());
-  for (size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(parts[k], whole[k]) << "frame " << k;
-  // The script changes the picture: the frames are not all one.
-  EXPECT_NE(whole[10], whole[11]);
-  EXPECT_NE(whole[100], whole[190]);
+  for (const bool settles : {false, true}) {
+    SCOPED_TRACE(settles ? "the panel settles" : "the readiness always runs");
+    const std::vector<uint64_t> whole = Play(true, settles);
+    const std::vector<uint64_t> parts = Play(false, settles);
+    ASSERT_EQ(whole.size(), parts.size());
+    for (size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(parts[k], whole[k]) << "frame " << k;
+    // The script changes the picture: the frames are not all one.
+    EXPECT_NE(whole[10], whole[11]);
+    EXPECT_NE(whole[100], whole[190]);
+    EXPECT_NE(whole[181], whole[182]);
+  }
 }
 
 TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
   const std::vector<uint64_t> whole = PlayPanel(true);
   std::vector<bool> shown;
-  const std::vector<uint64_t> parts = PlayPanel(false, &shown);
+  std::vector<int> unmarked;
+  const std::vector<uint64_t> parts = PlayPanel(false, &shown, &unmarked);
   ASSERT_EQ(whole.size(), parts.size());
   for (size_t k = 0; k < whole.size(); ++k) ASSERT_EQ(parts[k], whole[k]) << "frame " << k;
+  // Every pixel a frame changes on Main is marked to be presented.
+  EXPECT_EQ(unmarked, std::vector<int>{});
   // Each scripted change of a text shows (so a panel left as it was would
   // differ), and the frames between show nothing new and present nothing.
   for (int k = 10; k <= 46; k += 3) {
@@ -272,6 +332,10 @@ TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
   EXPECT_TRUE(shown[60]);
   EXPECT_FALSE(shown[127]);
   EXPECT_FALSE(shown[128]);
+  // The one-frame change shows and goes again; then nothing is presented.
+  EXPECT_NE(whole[186], whole[185]);
+  EXPECT_EQ(whole[187], whole[185]);
+  EXPECT_FALSE(shown[189]);
 }
 
 }  // namespace
