@@ -84,6 +84,9 @@ BattleFWindow::BattleFWindow()
   Main.onMouseMove = [](int x, int y) { BattleMainMouseMove(x, y); };
   Main.onClick = [] { BattleMainClick(); };
   Timer1.onTimer = [this] { Timer1Tick(); };
+  // The frame clock draws nothing while the battle is hidden (it stays
+  // enabled from the window's load to the first battle's end).
+  Timer1.idleWhileHidden = true;
 }
 
 void BattleFWindow::Reset() {

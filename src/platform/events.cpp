@@ -147,7 +147,7 @@ static void FireTimers() {
   std::vector<TimerControl*> due;
   for (Form* f : ZOrder()) {
     for (TimerControl* t : f->Timers()) {
-      if (!t->Enabled() || t->Interval() <= 0) continue;
+      if (!t->Enabled() || t->Interval() <= 0 || (t->idleWhileHidden && !f->Visible())) continue;
       if (now >= t->dueMs) {
         // A pump that comes a little late (by less than a battle step) keeps
         // the timer's beat, so the step loop's pumps do not stretch every
@@ -186,7 +186,8 @@ double NextTimerDueMs() {
   double next = std::numeric_limits<double>::infinity();
   for (Form* f : ZOrder())
     for (TimerControl* t : f->Timers())
-      if (t->Enabled() && t->Interval() > 0 && !t->running)  // a running timer cannot tick
+      if (t->Enabled() && t->Interval() > 0 && !t->running &&  // a running timer cannot tick
+          !(t->idleWhileHidden && !f->Visible()))
         next = std::min(next, t->pending ? 0.0 : t->dueMs);
   return next;
 }

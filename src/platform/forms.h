@@ -151,6 +151,10 @@ class TimerControl {
   int Interval() const { return interval_; }
   void SetInterval(int ms);
   std::function<void()> onTimer;
+  // Set for a timer whose handler does nothing while its window is hidden:
+  // the loop neither wakes for it nor fires it then, and once the window
+  // shows again it fires at the next pump and keeps its interval from there.
+  bool idleWhileHidden = false;
   void ResetToDesign();
   // Scheduler side.
   double dueMs = 0;

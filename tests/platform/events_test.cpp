@@ -137,6 +137,36 @@ TEST_F(Events, EnablingATimerRestartsItsInterval) {
   EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(Events, ATimerIdleWhileHiddenNeitherFiresNorWakesTheLoopUntilItsWindowShows) {
+  int frames = 0, seconds = 0;
+  TimerControl frame(a, "Frame", 20, true), clock(a, "Clock", 1000, true);
+  frame.onTimer = [&] { ++frames; };
+  clock.onTimer = [&] { ++seconds; };
+  frame.idleWhileHidden = true;
+  a.Load();
+  int wakes = 0;
+  const double t0 = backend->NowMs();
+  while (backend->NowMs() - t0 < 2500) {
+    RunOneIteration();
+    ++wakes;
+  }
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(seconds, static_cast<int>((backend->NowMs() - t0) / 1000)) << "a plain timer of a hidden window still fires";
+  EXPECT_GE(seconds, 2);
+  EXPECT_LE(wakes, 4) << "the loop woke for the hidden window's frame clock";
+  a.Show();
+  const double shown = backend->NowMs();
+  Pump();
+  EXPECT_EQ(frames, 1) << "the first pump after the showing fires it";
+  while (backend->NowMs() - shown < 200) RunOneIteration();
+  EXPECT_GE(frames, 10);
+  EXPECT_LE(frames, 11);
+  a.Hide();
+  const int before = frames;
+  WaitPumping(0.2);
+  EXPECT_EQ(frames, before);
+}
+
 TEST_F(Events, ATimerNeverRunsInsideItself) {
   int depth = 0, maxDepth = 0, ticks = 0;
   TimerControl t(a, "T", 10, true);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <string>
@@ -159,9 +160,11 @@ class SdlBackend : public Backend {
   // Input is fetched from the display only when some has arrived (the waits
   // notice it) or a picture slot has passed since the last look, so the
   // battle's step pumps do not ask the display every step. On X11 that look
-  // is itself without a pump: SDL's queue, Xlib's queue and one read that
-  // does not wait; the pump runs when one of them has something (and at
-  // least every kPumpAtLeastEveryMs for SDL's own timed work).
+  // is itself without a pump: SDL's queue, Xlib's queue, and the display's
+  // connection as the sleeps watched it (or one read that does not wait,
+  // when no sleep watched it since the last look); the pump runs when one of
+  // them has something, and at least every kPumpAtLeastEveryMs for SDL's own
+  // timed work.
   void Poll(std::vector<InputEvent>& out) override {
     const double now = NowMs();
     if (!inputPending_ && now - lastPollMs_ < kFrameMs) return;
@@ -176,14 +179,23 @@ class SdlBackend : public Backend {
   // Sleeps, never spins and never dispatches: one sleep to the deadline on
   // the monotonic clock, so a step or frame wait wakes once. Input that
   // comes meanwhile waits in the display's queue for the next pump, which
-  // looks at most a picture slot after the last look.
+  // looks at most a picture slot after the last look. On X11 the sleep also
+  // watches the display's connection, so the pump needs no look of its own;
+  // input wakes it once, and the rest of the wait is slept without watching.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
+      const long long ns = static_cast<long long>(std::ceil(left * 1e6));
+      if (probe_ && !inputPending_) {
+        pollfd fd{probe_->Fd(), POLLIN, 0};
+        const timespec rel{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        if (ppoll(&fd, 1, &rel, nullptr) > 0) inputPending_ = true;
+        watched_ = true;
+        continue;
+      }
       timespec at{};
       clock_gettime(CLOCK_MONOTONIC, &at);
-      const long long ns = static_cast<long long>(std::ceil(left * 1e6));
       at.tv_sec += static_cast<time_t>(ns / 1000000000);
       at.tv_nsec += static_cast<long>(ns % 1000000000);
       if (at.tv_nsec >= 1000000000) at.tv_sec += 1, at.tv_nsec -= 1000000000;
@@ -269,7 +281,8 @@ class SdlBackend : public Backend {
     p.sinceLastPumpMs = now - lastPumpMs_;
     p.queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     if (!InputMayBeWaiting(p)) p.readQueued = probe_->ReadQueued();
-    if (!InputMayBeWaiting(p)) p.readable = probe_->Readable();
+    if (!InputMayBeWaiting(p) && !watched_) p.readable = probe_->Readable();
+    watched_ = false;
     return InputMayBeWaiting(p);
   }
 
@@ -504,6 +517,7 @@ class SdlBackend : public Backend {
   bool reported_ = false;
   double lastPollMs_ = -1e18;
   double lastPumpMs_ = -1e18;
+  bool watched_ = false;  // a sleep watched the display's connection since the last look
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ inline void CopyScaled(const uint32_t* src, int srcPitch, uint32_t* dst, int dst
 struct InputProbe {
   bool queued = false;          // the toolkit's own queue holds an event
   bool readQueued = false;      // the display library holds events it has not handed on
-  bool readable = false;        // a read of the connection without waiting found events
+  bool readable = false;        // a read of the connection that does not wait found events
   double sinceLastPumpMs = 0;   // since the last full pump
 };
 

@@ -148,16 +148,19 @@ class ShmPresenter final : public X11Presenter {
   }
 
   // The server has read the image once the completion of the last put is
-  // here: take what has come without waiting (nothing else is asked for on
-  // this connection; whatever else comes is dropped), and wait only if the
-  // completion has not come yet.
+  // here: take what has come, first from what Xlib has read already (the
+  // flush after the puts reads the connection too, and often finds the
+  // completion there), then with one read that does not wait, and wait only
+  // if it has not come yet. Nothing else is asked for on this connection;
+  // whatever else comes is dropped.
   void TakeCompletion() {
     if (!pending_) return;
     XEvent e;
-    while (XPending(dpy_) > 0) {
-      XNextEvent(dpy_, &e);
-      if (e.type == completion_) pending_ = false;
-    }
+    for (int mode : {QueuedAlready, QueuedAfterReading})
+      while (pending_ && XEventsQueued(dpy_, mode) > 0) {
+        XNextEvent(dpy_, &e);
+        if (e.type == completion_) pending_ = false;
+      }
     if (pending_) XIfEvent(dpy_, &e, IsCompletion, reinterpret_cast<XPointer>(this));
     pending_ = false;
   }
@@ -193,6 +196,7 @@ class XlibProbe final : public X11InputProbe {
   explicit XlibProbe(Display* dpy) : dpy_(dpy) {}
   bool ReadQueued() override { return XEventsQueued(dpy_, QueuedAlready) > 0; }
   bool Readable() override { return XEventsQueued(dpy_, QueuedAfterReading) > 0; }
+  int Fd() const override { return ConnectionNumber(dpy_); }
 
  private:
   Display* dpy_;

@@ -48,6 +48,8 @@ class X11InputProbe {
   // sees events that XCB read during a reply and holds in its own queue,
   // which neither Xlib's queue nor a poll() of the socket shows.
   virtual bool Readable() = 0;
+  // The connection's socket, for a sleep to watch.
+  virtual int Fd() const = 0;
 };
 
 }  // namespace plat
