@@ -139,6 +139,12 @@ static void Dispatch(const QueuedEvent& e) {
   }
 }
 
+// Whether the timer runs now: enabled with an interval, and not idle behind
+// its hidden window.
+static bool Ticking(const TimerControl& t, const Form& f) {
+  return t.Enabled() && t.Interval() > 0 && !(t.idleWhileHidden && !f.Visible());
+}
+
 static void FireTimers() {
   if (MsgBoxOpen()) return;
   Backend& b = CurrentBackend();
@@ -147,7 +153,7 @@ static void FireTimers() {
   std::vector<TimerControl*> due;
   for (Form* f : ZOrder()) {
     for (TimerControl* t : f->Timers()) {
-      if (!t->Enabled() || t->Interval() <= 0 || (t->idleWhileHidden && !f->Visible())) continue;
+      if (!Ticking(*t, *f)) continue;
       if (now >= t->dueMs) {
         // A pump that comes a little late (by less than a battle step) keeps
         // the timer's beat, so the step loop's pumps do not stretch every
@@ -186,8 +192,7 @@ double NextTimerDueMs() {
   double next = std::numeric_limits<double>::infinity();
   for (Form* f : ZOrder())
     for (TimerControl* t : f->Timers())
-      if (t->Enabled() && t->Interval() > 0 && !t->running &&  // a running timer cannot tick
-          !(t->idleWhileHidden && !f->Visible()))
+      if (Ticking(*t, *f) && !t->running)  // a running timer cannot tick
         next = std::min(next, t->pending ? 0.0 : t->dueMs);
   return next;
 }

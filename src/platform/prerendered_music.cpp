@@ -8,7 +8,6 @@ namespace plat {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'V', 'M', 'U', 'S', 'I', 'C', '1'};
-constexpr size_t kHeaderBytes = 8 + 8 + 4 + 8 + 8;
 // Read a few seconds' worth of device buffers per read of the file.
 constexpr size_t kReadBuffer = 64 * 1024;
 
@@ -50,7 +49,7 @@ std::string RenderedPathFor(const std::string& piecePath) {
 }
 
 bool WriteRenderedHeader(std::FILE* f, const RenderedHeader& h) {
-  uint8_t buf[kHeaderBytes];
+  uint8_t buf[kRenderedHeaderBytes];
   std::memcpy(buf, kMagic, sizeof kMagic);
   uint8_t* p = buf + sizeof kMagic;
   Put(p, h.key, 8);
@@ -67,7 +66,7 @@ std::unique_ptr<RenderedPiece> RenderedPiece::Open(const std::string& path, uint
   if (ec) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
-  uint8_t buf[kHeaderBytes];
+  uint8_t buf[kRenderedHeaderBytes];
   RenderedHeader h;
   bool ok = std::fread(buf, 1, sizeof buf, f) == sizeof buf && std::memcmp(buf, kMagic, sizeof kMagic) == 0;
   if (ok) {
@@ -77,14 +76,14 @@ std::unique_ptr<RenderedPiece> RenderedPiece::Open(const std::string& path, uint
     h.endBytes = Get(p, 8);
     h.dataBytes = Get(p, 8);
     ok = h.key == key && static_cast<int>(h.frequency) == frequency && h.dataBytes % kRenderedBytesPerFrame == 0 &&
-         h.endBytes <= h.dataBytes && size >= kHeaderBytes && size - kHeaderBytes == h.dataBytes;
+         h.endBytes <= h.dataBytes && size >= kRenderedHeaderBytes && size - kRenderedHeaderBytes == h.dataBytes;
   }
   if (!ok) {
     std::fclose(f);
     return nullptr;
   }
   std::setvbuf(f, nullptr, _IOFBF, kReadBuffer);
-  return std::unique_ptr<RenderedPiece>(new RenderedPiece(f, h, static_cast<long>(kHeaderBytes)));
+  return std::unique_ptr<RenderedPiece>(new RenderedPiece(f, h, static_cast<long>(kRenderedHeaderBytes)));
 }
 
 RenderedPiece::~RenderedPiece() { std::fclose(file_); }

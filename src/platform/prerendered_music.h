@@ -16,6 +16,7 @@
 // changed SoundFont, another device format) plays through the synthesiser.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -27,6 +28,8 @@ namespace plat {
 // The device format of a rendered file: 16-bit stereo at this rate.
 inline constexpr int kRenderedFrequency = 44100;
 inline constexpr int kRenderedBytesPerFrame = 4;
+// The header's length in the file: the samples begin after it.
+inline constexpr size_t kRenderedHeaderBytes = 8 + 8 + 4 + 8 + 8;
 
 // The header of a rendered file, followed by the samples (little-endian
 // 16-bit, left and right).

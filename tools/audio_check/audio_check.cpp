@@ -126,11 +126,8 @@ std::vector<int16_t> RenderOffline(const std::string& font, const std::vector<ch
     for (size_t b = 0; b < buffers; ++b) {
       if (b == before) {
         fluid_synth_system_reset(sy);
-        pl = new_fluid_player(sy);
-        fluid_player_add_mem(pl, piece.data(), piece.size());
-        plat::sdl::PrepareChannels(
-            sy, plat::midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()));
-        fluid_player_play(pl);
+        pl = plat::sdl::LoadPiece(sy, piece.data(), piece.size());
+        if (pl) fluid_player_play(pl);
       }
       int16_t* o = out.data() + b * kBufferSamples;
       fluid_synth_write_s16(sy, kBufferFrames, o, 0, 2, o, 1, 2);
@@ -142,32 +139,26 @@ std::vector<int16_t> RenderOffline(const std::string& font, const std::vector<ch
   return out;
 }
 
-int AsOffline(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
-  const std::string raw = (tmp / "as_offline.raw").string();
+// Plays `mid` through the backend into SDL's disk driver, once the
+// synthesiser is ready and `leadMs` later, for `seconds` and a second more (a
+// buffer every 2 ms: about 11 times real time); the raw samples the device
+// wrote, none when the synthesiser did not get ready.
+std::vector<int16_t> PlayToDisk(const std::string& mid, double seconds, const std::filesystem::path& tmp,
+                                int leadMs = 0) {
+  const std::string raw = (tmp / "played.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "2", 1);  // a buffer every 2 ms: about 11 times real time
-  unsetenv("PARVELIN_SYNTH_EFFECTS");
-  setenv("PARVELIN_PRERENDERED", "0", 1);  // the synthesiser itself, not the piece rendered at build time
-  const std::vector<char> piece = ReadAll(mid);
-  const std::string font = plat::FindSoundFont();
-  if (font.empty()) {
-    std::printf("no SoundFont: nothing to compare\n");
-    return 77;
-  }
+  setenv("SDL_DISKAUDIODELAY", "2", 1);
   {
     plat::sdl::SdlAudio audio;
     const auto t0 = std::chrono::steady_clock::now();
     while (!audio.SynthReady() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!audio.SynthReady()) {
-      std::printf("FAIL the synthesiser did not get ready\n");
-      return 1;
-    }
+    if (!audio.SynthReady()) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(leadMs));
     audio.MidiSetFileName(mid);
     audio.MidiOpen();
     audio.MidiPlay();
-    // Until the device has written the seconds asked for, and a second more.
     const auto want = static_cast<std::uintmax_t>((seconds + 1) * 44100 * 4);
     std::error_code ec;
     const std::uintmax_t start = std::filesystem::file_size(raw, ec);
@@ -176,13 +167,32 @@ int AsOffline(const std::string& mid, double seconds, const std::filesystem::pat
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const std::vector<char> bytes = ReadAll(raw);
-  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+  std::vector<int16_t> out(bytes.size() / 2);
+  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  return out;
+}
+
+int AsOffline(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
+  unsetenv("PARVELIN_SYNTH_EFFECTS");
+  setenv("PARVELIN_PRERENDERED", "0", 1);  // the synthesiser itself, not the piece rendered at build time
+  const std::vector<char> piece = ReadAll(mid);
+  const std::string font = plat::FindSoundFont();
+  if (font.empty()) {
+    std::printf("no SoundFont: nothing to compare\n");
+    return 77;
+  }
+  const std::vector<int16_t> played = PlayToDisk(mid, seconds, tmp);
+  if (played.empty()) {
+    std::printf("FAIL the synthesiser did not get ready\n");
+    return 1;
+  }
+  const int16_t* s = played.data();
   // The buffers the backend rendered: a buffer it left silent (the
   // SoundFont loading, the piece changing) is all zeros, while a rendered
   // one, even of silence, carries the synthesiser's dither.
   std::vector<int16_t> rendered;
   size_t firstLoud = SIZE_MAX;
-  for (size_t b = 0; (b + 1) * kBufferSamples * 2 <= bytes.size(); ++b) {
+  for (size_t b = 0; (b + 1) * kBufferSamples <= played.size(); ++b) {
     const int16_t* buf = s + b * kBufferSamples;
     int peak = 0;
     for (size_t i = 0; i < kBufferSamples; ++i) peak = std::max(peak, std::abs(static_cast<int>(buf[i])));
@@ -221,33 +231,10 @@ int AsOffline(const std::string& mid, double seconds, const std::filesystem::pat
   return 1;
 }
 
-// Plays `mid` through the backend into SDL's disk driver for `seconds` and a
-// second more; the raw samples the device wrote.
-std::vector<int16_t> PlayToDisk(const std::string& mid, double seconds, const std::filesystem::path& tmp) {
-  const std::string raw = (tmp / "played.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "2", 1);
-  {
-    plat::sdl::SdlAudio audio;
-    audio.MidiSetFileName(mid);
-    audio.MidiOpen();
-    audio.MidiPlay();
-    const auto t0 = std::chrono::steady_clock::now();
-    const auto want = static_cast<std::uintmax_t>((seconds + 1) * 44100 * 4);
-    std::error_code ec;
-    while (std::filesystem::file_size(raw, ec) < want && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(120))
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const std::vector<char> bytes = ReadAll(raw);
-  std::vector<int16_t> out(bytes.size() / 2);
-  std::memcpy(out.data(), bytes.data(), out.size() * 2);
-  return out;
-}
-
-size_t FirstSound(const std::vector<int16_t>& s, size_t from = 0) {
-  for (size_t i = from; i < s.size(); ++i)
-    if (s[i] != 0) return i;
+// The first sample louder than the dither of a silent synthesiser.
+size_t FirstSound(const std::vector<int16_t>& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::abs(static_cast<int>(s[i])) > 2) return i;
   return SIZE_MAX;
 }
 
@@ -269,8 +256,8 @@ int AsRendered(const std::string& mid, double seconds, const std::filesystem::pa
     return 1;
   }
   const std::vector<char> fileBytes = ReadAll(path);
-  std::vector<int16_t> file((fileBytes.size() - 36) / 2);
-  std::memcpy(file.data(), fileBytes.data() + 36, file.size() * 2);
+  std::vector<int16_t> file((fileBytes.size() - plat::kRenderedHeaderBytes) / 2);
+  std::memcpy(file.data(), fileBytes.data() + plat::kRenderedHeaderBytes, file.size() * 2);
   const size_t n = static_cast<size_t>(seconds * 44100) * 2;
   // The file is the synthesiser's render from a fresh start.
   const size_t buffers = file.size() / kBufferSamples;
@@ -294,7 +281,9 @@ int AsRendered(const std::string& mid, double seconds, const std::filesystem::pa
               noise > 0 ? 10 * std::log10(signal / noise) : INFINITY);
   Check(most <= 2, "the difference is the dither's alone");
   // The backend plays the file.
-  const std::vector<int16_t> played = PlayToDisk(mid, seconds, tmp);
+  // The synthesiser renders silence for a while first, so that its dither
+  // would no longer be the file's: only the file itself passes.
+  const std::vector<int16_t> played = PlayToDisk(mid, seconds, tmp, 100);
   const size_t p0 = FirstSound(played), f0 = FirstSound(file);
   bool plays = p0 != SIZE_MAX && f0 != SIZE_MAX && played.size() >= p0 + n && file.size() >= f0 + n &&
                std::equal(file.begin() + static_cast<long>(f0), file.begin() + static_cast<long>(f0 + n),

@@ -40,13 +40,8 @@ bool Render(fluid_synth_t* sy, const std::vector<char>& piece, std::vector<int16
   out.clear();
   endBytes = 0;
   fluid_synth_system_reset(sy);
-  fluid_player_t* pl = new_fluid_player(sy);
-  if (!pl || fluid_player_add_mem(pl, piece.data(), piece.size()) != FLUID_OK) {
-    if (pl) delete_fluid_player(pl);
-    return false;
-  }
-  plat::sdl::PrepareChannels(
-      sy, plat::midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()));
+  fluid_player_t* pl = plat::sdl::LoadPiece(sy, piece.data(), piece.size());
+  if (!pl) return false;
   if (fluid_player_play(pl) != FLUID_OK) {
     delete_fluid_player(pl);
     return false;
@@ -56,11 +51,7 @@ bool Render(fluid_synth_t* sy, const std::vector<char>& piece, std::vector<int16
     out.resize((b + 1) * kBufferBytes / sizeof(int16_t));
     int16_t* o = out.data() + b * kBufferBytes / sizeof(int16_t);
     fluid_synth_write_s16(sy, kBufferFrames, o, 0, 2, o, 1, 2);
-    if (endBytes == 0) {
-      if (ticks <= 0) ticks = fluid_player_get_total_ticks(pl);
-      if (fluid_player_get_status(pl) == FLUID_PLAYER_DONE || (ticks > 0 && fluid_player_get_current_tick(pl) >= ticks))
-        endBytes = (b + 1) * kBufferBytes;
-    }
+    if (endBytes == 0 && plat::sdl::PlayedToEnd(pl, ticks)) endBytes = (b + 1) * kBufferBytes;
     if (endBytes != 0 && fluid_synth_get_active_voice_count(sy) == 0) break;
   }
   fluid_player_stop(pl);

@@ -34,4 +34,22 @@ void PrepareChannels(fluid_synth_t* synth, const midi::ChannelStarts& starts) {
   }
 }
 
+fluid_player_t* LoadPiece(fluid_synth_t* synth, const char* bytes, size_t size) {
+  fluid_player_t* player = bytes ? new_fluid_player(synth) : nullptr;
+  if (player && fluid_player_add_mem(player, bytes, size) != FLUID_OK) {
+    delete_fluid_player(player);
+    player = nullptr;
+  }
+  midi::ChannelStarts starts;  // no piece: every channel unused
+  if (player) starts = midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(bytes), size);
+  PrepareChannels(synth, starts);
+  return player;
+}
+
+bool PlayedToEnd(fluid_player_t* player, int& totalTicks) {
+  if (totalTicks <= 0) totalTicks = fluid_player_get_total_ticks(player);
+  return fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+         (totalTicks > 0 && fluid_player_get_current_tick(player) >= totalTicks);
+}
+
 }  // namespace plat::sdl

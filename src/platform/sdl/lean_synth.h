@@ -5,6 +5,7 @@
 
 #include <fluidsynth.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/midi_starts.h"
@@ -32,5 +33,17 @@ std::string LeanDescription(double sampleRate, int bufferFrames);
 // the piece stays the same: no note sounds on a channel before the program
 // it would have had.
 void PrepareChannels(fluid_synth_t* synth, const midi::ChannelStarts& starts);
+
+// After a reset: a player holding the piece of `bytes` bytes, with the
+// channels prepared for it (PrepareChannels); null, with every channel
+// prepared for no piece, when there is none or it cannot be read. The
+// backend and the tools that render as it does all start a piece so.
+fluid_player_t* LoadPiece(fluid_synth_t* synth, const char* bytes, size_t size);
+
+// Whether the player has played its piece to its end: done, or its last
+// event passed (the player itself waits for the last notes to die away
+// before it says done). `totalTicks` keeps the piece's length once known
+// (0 until then): reading it walks every event.
+bool PlayedToEnd(fluid_player_t* player, int& totalTicks);
 
 }  // namespace plat::sdl

@@ -234,17 +234,7 @@ void SdlAudio::Impl::Switch(uint64_t want, const std::shared_ptr<const std::vect
   DropPlayer();
   havePlay = false;
   playerTicks = 0;
-  midi::ChannelStarts starts;  // no piece: every channel unused
-  if (bytes) {
-    player = new_fluid_player(synth);
-    if (player && fluid_player_add_mem(player, bytes->data(), bytes->size()) != FLUID_OK) {
-      delete_fluid_player(player);
-      player = nullptr;
-    }
-    if (player)
-      starts = midi::ReadChannelStarts(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-  }
-  PrepareChannels(synth, starts);
+  player = LoadPiece(synth, bytes ? bytes->data() : nullptr, bytes ? bytes->size() : 0);
   havePiece = want;
 }
 
@@ -295,16 +285,7 @@ bool SdlAudio::Impl::Follow() {
   return true;
 }
 
-// Played to its end once the last event is past (the player itself waits for
-// the last notes to die away before it says done). The length is known once
-// the player has read the file; reading it walks every event, so it is read
-// once.
-bool SdlAudio::Impl::PlayedToEnd() {
-  if (!havePlay || !player) return false;
-  if (playerTicks <= 0) playerTicks = fluid_player_get_total_ticks(player);
-  return fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
-         (playerTicks > 0 && fluid_player_get_current_tick(player) >= playerTicks);
-}
+bool SdlAudio::Impl::PlayedToEnd() { return havePlay && player && sdl::PlayedToEnd(player, playerTicks); }
 
 void SdlAudio::Impl::Render(Uint8* out, int bytes) {
   if (format == AUDIO_F32SYS) {
