@@ -132,8 +132,16 @@ bool DamageGrid::AnyIn(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
 
 int DamageGrid::Count() const {
   if (!any_) return 0;
+  // The bits of a word counted in place: without the processor's own count
+  // (not in the plain instruction set) the builtin is a call per word.
+  auto ones = [](uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+  };
   int n = 0;
-  for (uint64_t w : bits_) n += __builtin_popcountll(w);
+  for (uint64_t w : bits_) n += ones(w);
   return n;
 }
 

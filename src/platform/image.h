@@ -1,6 +1,7 @@
 // A plain 32-bit picture held on the CPU: pixels 0x00RRGGBB, row-major.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

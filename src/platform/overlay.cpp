@@ -1,5 +1,7 @@
 #include "platform/overlay.h"
 
+#include "platform/pixel_rows.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -60,14 +62,9 @@ bool Overlay::PutOverWhere(Surface& dst, const Surface& src, const DamageGrid& w
   if (where.Width() != w || where.Height() != a.height) return false;
   if (where.Empty()) return true;
   where.ForEachRun([&](const Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * w + r.x;
-      const Color* s = from.pixels.data() + at;
-      const Color* __restrict lo = a.pixels.data() + at;
-      const Color* __restrict hi = b.pixels.data() + at;
-      Color* d = to.pixels.data() + at;
-      for (int i = 0; i < r.w; ++i) d[i] = (s[i] | lo[i]) & hi[i];
-    }
+    const size_t at = static_cast<size_t>(r.y) * w + r.x;
+    OrAndRows(to.pixels.data() + at, w, from.pixels.data() + at, w, a.pixels.data() + at, w, b.pixels.data() + at, w,
+              r.w, r.h);
   });
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pixel_rows.h"
 #include "platform/raster_detail.h"
 #include "platform/surface.h"
 
@@ -68,13 +69,9 @@ bool MaskedInOnePass(Image& dst, int x, int y, int w, int h, const Image& mask, 
     return sx + i0 >= 0 && sy + j0 >= 0 && sx + i1 <= s.width && sy + j1 <= s.height;
   };
   if (!inside(mask, mx, my) || !inside(pic, px, py)) return false;
-  const int n = i1 - i0;
-  for (int j = j0; j < j1; ++j) {
-    Color* __restrict d = dst.pixels.data() + static_cast<size_t>(y + j) * dst.width + x + i0;
-    const Color* __restrict m = mask.pixels.data() + static_cast<size_t>(my + j) * mask.width + mx + i0;
-    const Color* __restrict p = pic.pixels.data() + static_cast<size_t>(py + j) * pic.width + px + i0;
-    for (int i = 0; i < n; ++i) d[i] = (d[i] | m[i]) & p[i];
-  }
+  OrAndRowsInPlace(dst.pixels.data() + static_cast<size_t>(y + j0) * dst.width + x + i0, dst.width,
+                   mask.pixels.data() + static_cast<size_t>(my + j0) * mask.width + mx + i0, mask.width,
+                   pic.pixels.data() + static_cast<size_t>(py + j0) * pic.width + px + i0, pic.width, i1 - i0, j1 - j0);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // and screen images and the backing flag.
 #include "platform/surface.h"
 
+#include "platform/pixel_rows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -119,6 +121,12 @@ void Surface::HandOverWhere(Surface& dst, const DamageGrid& where) {
   Image& img = persistent_;
   const Image& picture = Picture();
   where.ForEachRun([&](const Rect& r) {
+    const size_t first = static_cast<size_t>(r.y) * width_ + r.x;
+    if (picture.width == width_ && r.y + r.h <= picture.height) {
+      HandOverRows(to.pixels.data() + first, img.pixels.data() + first, picture.pixels.data() + first, width_, r.w,
+                   r.h);
+      return;
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
       const size_t at = static_cast<size_t>(y) * width_;
       std::memcpy(to.pixels.data() + at + r.x, img.pixels.data() + at + r.x, sizeof(Color) * r.w);
