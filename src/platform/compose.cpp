@@ -179,4 +179,76 @@ void ComposeDesktopPart(Image& desk, int x, int y, int w, int h) {
   DrawMsgBox(desk);
 }
 
+void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts) {
+  if (parts.empty()) return;
+  if (desk.width != kDesktopWidth || desk.height != kDesktopHeight || MsgBoxOpen()) {
+    for (const Rect& r : parts) ComposeDesktopPart(desk, r.x, r.y, r.w, r.h);
+    return;
+  }
+  // The visible windows, top first: their outer boxes, and the picture
+  // boxes they show (in their order) when nothing else of theirs is visible
+  // (other controls draw over the pictures, and a caption may reach past its
+  // control's box).
+  struct Box {
+    int l, t, r, b;
+    const Image* pixels;
+  };
+  struct Shown {
+    int l, t, r, b;
+    bool onlyPictures;
+    std::vector<Box> pictures;
+  };
+  static std::vector<Shown> shown;  // kept, so its storage is too
+  size_t count = 0;
+  const std::vector<Form*>& z = ZOrder();
+  for (size_t i = z.size(); i-- > 0;) {
+    const Form* f = z[i];
+    if (!f->Visible()) continue;
+    if (shown.size() <= count) shown.emplace_back();
+    Shown& s = shown[count++];
+    s.l = f->Left(), s.t = f->Top(), s.r = f->Left() + f->OuterWidth(), s.b = f->Top() + f->OuterHeight();
+    s.onlyPictures = true;
+    s.pictures.clear();
+    const int cx = f->ClientLeft(), cy = f->ClientTop();
+    for (const Control* c : f->Controls()) {
+      if (!c->visible) continue;
+      const auto* p = dynamic_cast<const PictureBox*>(c);
+      if (!p) {
+        s.onlyPictures = false;
+        break;
+      }
+      const Image& img = p->surface.Screen();
+      s.pictures.push_back({cx + c->left, cy + c->top, cx + c->left + img.width, cy + c->top + img.height, &img});
+    }
+  }
+  for (const Rect& part : parts) {
+    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    const int x1 = std::min(part.x + part.w, desk.width), y1 = std::min(part.y + part.h, desk.height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    // The topmost window that reaches into the part, if it covers all of
+    // it and shows only pictures, the last of which that reaches into the
+    // part covers all of it: that picture is what the part shows.
+    const Image* only = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+      const Shown& s = shown[i];
+      if (s.l >= x1 || s.t >= y1 || s.r <= x0 || s.b <= y0) continue;
+      if (s.onlyPictures && s.l <= x0 && s.t <= y0 && s.r >= x1 && s.b >= y1) {
+        for (size_t k = s.pictures.size(); k-- > 0;) {
+          const Box& b = s.pictures[k];
+          if (b.l >= x1 || b.t >= y1 || b.r <= x0 || b.b <= y0) continue;
+          if (b.l <= x0 && b.t <= y0 && b.r >= x1 && b.b >= y1) {
+            only = b.pixels;
+            for (int y = y0; y < y1; ++y)
+              std::copy_n(&b.pixels->pixels[static_cast<size_t>(y - b.t) * b.pixels->width + (x0 - b.l)], x1 - x0,
+                          &desk.pixels[static_cast<size_t>(y) * desk.width + x0]);
+          }
+          break;
+        }
+      }
+      break;
+    }
+    if (!only) ComposeDesktopPart(desk, part.x, part.y, part.w, part.h);
+  }
+}
+
 }  // namespace plat

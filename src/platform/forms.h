@@ -257,5 +257,10 @@ void ResetDesktop();
 void ComposeDesktop(Image& desk);
 // The same for one rectangle of it; the rest of desk stays as it was.
 void ComposeDesktopPart(Image& desk, int x, int y, int w, int h);
+// The same for each of the rectangles, as ComposeDesktopPart one after the
+// other gives them; the windows are looked at once for all of them, and a
+// rectangle that shows one picture box and nothing over it is copied from
+// the box straight away.
+void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts);
 
 }  // namespace plat

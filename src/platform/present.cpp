@@ -123,7 +123,7 @@ std::vector<Rect> Compose() {
   std::vector<Rect> rects;
   if (Diff(now, g_composed, g_composedValid, changed)) {
     rects = changed.Parts();
-    for (const Rect& r : rects) ComposeDesktopPart(g_desk, r.x, r.y, r.w, r.h);
+    ComposeDesktopParts(g_desk, rects);
   }
   for (const ShownPicture& p : now.pictures) p.box->surface.ClearShownDamage();
   g_composed = std::move(now);

@@ -47,6 +47,47 @@ class Present : public plat_test::Headless {
   std::vector<std::string> log;
 };
 
+TEST_F(Present, PartsComposedTogetherEqualEachComposedOnItsOwn) {
+  // Windows of pictures only (two pictures, the second over part of the
+  // first and reaching past it; one smaller than its window), one with a
+  // label over its picture, one over another, and the bare desktop: every
+  // kind of part, from inside one picture to across windows and frames.
+  LogForm field("Field", log, 220, 160), labelled("Labelled", log, 120, 90), top("Top", log, 70, 50);
+  PictureBox back(field, "Back", 0, 0, 220, 160, Rgb(0, 128, 0));
+  PictureBox front(field, "Front", 150, 100, 90, 80, Rgb(0, 0, 200));
+  PictureBox pic(labelled, "Pic", 0, 0, 120, 90, Rgb(200, 0, 0));
+  Label caption(labelled, "Caption", 10, 70, 60, 16, "伸びた帯の文字");
+  PictureBox small(top, "Small", 5, 5, 40, 30, Rgb(255, 255, 0));
+  field.Move(40, 30);
+  labelled.Move(230, 60);
+  top.Move(340, 150);
+  field.Show(); labelled.Show(); top.Show();
+  back.surface.FilledBox(10, 10, 90, 70, Rgb(255, 0, 255));
+  front.surface.Line(0, 0, 89, 79, Rgb(255, 255, 255));
+  pic.surface.FilledBox(0, 0, 119, 10, Rgb(0, 255, 255));
+  Pump();
+  std::vector<plat::Rect> parts;
+  uint32_t seed = 99;
+  auto next = [&seed](int n) { return static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+  for (int k = 0; k < 600; ++k) {
+    // Most around the windows, some anywhere (past the edges too).
+    const int w = 1 + next(k % 3 == 0 ? 120 : 24), h = 1 + next(k % 3 == 0 ? 90 : 24);
+    if (k % 5 == 0) parts.push_back({next(kDesktopWidth + 20) - 10, next(kDesktopHeight + 20) - 10, w, h});
+    else parts.push_back({20 + next(420), 20 + next(220), w, h});
+  }
+  Image one = Full(), together = one;
+  // Each part over a desk that differs from the windows, so that every
+  // pixel a part leaves alone shows.
+  for (Color& c : one.pixels) c = Rgb(1, 2, 3);
+  together = one;
+  for (const plat::Rect& r : parts) ComposeDesktopPart(one, r.x, r.y, r.w, r.h);
+  ComposeDesktopParts(together, parts);
+  ASSERT_EQ(together.width, one.width);
+  EXPECT_TRUE(together.pixels == one.pixels);
+  // The parts cover most of the desktop, so the pictures and the frames show.
+  EXPECT_FALSE(one.pixels == Image(kDesktopWidth, kDesktopHeight, Rgb(1, 2, 3)).pixels);
+}
+
 TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {
   // A scene with a picture, partly covered by a window above it that has a
   // label and a button, and a second picture off to the side.
