@@ -135,6 +135,10 @@ void BattleFWindow::DrawKyara() {
   panelByParts_ = !animating && !redrawWhole && !wholeFieldNext_ && Main.surface.Width() == h.Width() &&
                   Main.surface.Height() == h.Height();
   useOverlay_ = false;
+  useClean_ = panelByParts_ && G.ObstacleCount > 0 && h.AutoRedraw();
+  if (useClean_) MakeClean();
+  // Hikei still holds the obstacles where nothing drew since the last frame.
+  const bool kept = useClean_ && obstaclesKept_ && h.Generation() == hikeiGeneration_;
 
   if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
 
@@ -180,12 +184,7 @@ void BattleFWindow::DrawKyara() {
     Masked(h, G.DropX[d], G.DropY[d], 40, 40, ItemPic.surface, 40, 0, ItemPic.surface, 0, 0);
   }
 
-  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
-  for (int o = 0; o < obstacles; ++o) {
-    const int cx = 40 * G.ObstacleKind[o] - 40;
-    Masked(h, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
-           cx, 0);
-  }
+  DrawObstacles(kept);
 
   DrawPopups();
 
@@ -218,8 +217,68 @@ void BattleFWindow::DrawKyara() {
   } else {
     shownLookKnown_ = false;
   }
+  obstaclesKept_ = useClean_ && !animating;
+  hikeiGeneration_ = h.Generation();
   panelByParts_ = false;
   useOverlay_ = false;
+  useClean_ = false;
+}
+
+void BattleFWindow::DrawObstacles(bool onlyWhereDrawn) {
+  Surface& h = Hikei.surface;
+  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
+  for (int o = 0; o < obstacles; ++o) {
+    const int cx = 40 * G.ObstacleKind[o] - 40;
+    const int x = G.ObstacleX[o], y = G.ObstacleY[o], w = G.ObstacleW[o], ht = G.ObstacleH[o];
+    if (!onlyWhereDrawn) {
+      Masked(h, x, y, w, ht, SyogaiK.surface, cx, 0, Syogai.surface, cx, 0);
+      continue;
+    }
+    // Hikei holds it already: again only over what was drawn on it.
+    if (!h.Damage().AnyIn(x, y, static_cast<int64_t>(x) + w, static_cast<int64_t>(y) + ht)) continue;
+    copied_ = h.Damage();  // the tiles drawn before it (scratch)
+    copied_.ForEachRun([&](const plat::Rect& r) {
+      const int x0 = std::max(x, r.x), y0 = std::max(y, r.y);
+      const int x1 = std::min(x + w, r.x + r.w), y1 = std::min(y + ht, r.y + r.h);
+      if (x1 <= x0 || y1 <= y0) return;
+      Masked(h, x0, y0, x1 - x0, y1 - y0, SyogaiK.surface, cx + x0 - x, y0 - y, Syogai.surface, cx + x0 - x, y0 - y);
+    });
+  }
+}
+
+void BattleFWindow::MakeClean() {
+  Surface& h = Hikei.surface;
+  // What clean_ shows: the background (the picture and the back colour) and
+  // every obstacle.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  mix(reinterpret_cast<uintptr_t>(&h.Picture()));
+  mix(h.Picture().width), mix(h.Picture().height), mix(h.BackColor()), mix(h.Width()), mix(h.Height());
+  mix(SyogaiK.surface.Generation()), mix(Syogai.surface.Generation());
+  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
+  for (int o = 0; o < obstacles; ++o) {
+    mix(static_cast<uint64_t>(G.ObstacleKind[o]) << 48 ^ static_cast<uint64_t>(static_cast<uint16_t>(G.ObstacleX[o])) << 32 ^
+        static_cast<uint64_t>(static_cast<uint16_t>(G.ObstacleY[o])) << 16 ^ static_cast<uint16_t>(G.ObstacleW[o]));
+    mix(static_cast<uint16_t>(G.ObstacleH[o]));
+  }
+  if (key == cleanKey_ && clean_.width == h.Width() && clean_.height == h.Height()) return;
+  cleanKey_ = key;
+  obstaclesKept_ = false;
+  Surface s(h.Width(), h.Height(), h.BackColor());
+  s.SetAutoRedraw(true);
+  if (!h.Picture().Empty()) s.SetPicture(h.Picture());
+  s.Cls();
+  for (int o = 0; o < obstacles; ++o) {
+    const int cx = 40 * G.ObstacleKind[o] - 40;
+    Masked(s, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
+           cx, 0);
+  }
+  clean_ = s.Target();
+}
+
+void BattleFWindow::PutHikeiBack(const plat::DamageGrid& where) {
+  if (useClean_) Hikei.surface.ClsWhereTo(where, clean_);
+  else Hikei.surface.ClsWhere(where);
 }
 
 void BattleFWindow::CopyFrameToMain() {
@@ -264,11 +323,11 @@ void BattleFWindow::CopyFrameToMain() {
       copied_.Join(covered_);
       if (m.ExchangeTargets(h, copied_)) {
         overlay_.PutOverWhere(m, m, overlay_.Tiles());
-        h.ClsWhere(stale_);
+        PutHikeiBack(stale_);
       } else {
         m.CopyFromWhere(h, copied_);
         overlay_.PutOverWhere(m, h, overlay_.Tiles());
-        h.ClsWhere(lastDrawn_);
+        PutHikeiBack(lastDrawn_);
       }
     } else {
       // Where Hikei drew, the plain copy and the clear go in one pass.
@@ -278,9 +337,10 @@ void BattleFWindow::CopyFrameToMain() {
       m.CopyFromWhere(h, copied_);
       overlay_.PutOverWhere(m, h, covered_);
       m.MarkDamaged(covered_);
-      h.HandOverWhere(m, moved_);
+      if (useClean_) h.HandOverWhereTo(m, moved_, clean_);
+      else h.HandOverWhere(m, moved_);
       covered_.Intersect(lastDrawn_);
-      h.ClsWhere(covered_);
+      PutHikeiBack(covered_);
     }
     lastFrame_ = lastDrawn_;
     lastFrame_.Join(overlay_.Tiles());
@@ -299,10 +359,10 @@ void BattleFWindow::CopyFrameToMain() {
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
     if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
-      h.ClsWhere(stale);
+      PutHikeiBack(stale);
     } else {
       m.CopyFromWhere(h, where);
-      h.ClsWhere(lastFrame_);
+      PutHikeiBack(lastFrame_);
     }
     // Main now shows the panel and the strip over what Hikei drew before them.
     shownLookKnown_ = panelByParts_;

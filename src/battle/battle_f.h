@@ -168,6 +168,21 @@ class BattleFWindow : public plat::Form {
   plat::DamageGrid drawnBefore_, lastDrawn_, lastFrame_, copied_, covered_, stale_, moved_;
   // Whether the next frame copies and clears the whole field.
   bool wholeFieldNext_ = true;
+
+  // The obstacles never move, and nothing under them shows through them
+  // (their mask and picture force or keep each bit, and every layer drawn
+  // before them does the same), so in frames by parts they stay in Hikei:
+  // the tiles Hikei drew go back to its background with the obstacles over
+  // it (clean_), and an obstacle is drawn again only where something else
+  // drew this frame. Everything else sees no difference.
+  void MakeClean();
+  void PutHikeiBack(const plat::DamageGrid& where);
+  void DrawObstacles(bool onlyWhereDrawn);
+  plat::Image clean_;
+  uint64_t cleanKey_ = 0;          // the background and obstacles clean_ shows
+  bool useClean_ = false;          // this frame puts Hikei's tiles back to clean_
+  bool obstaclesKept_ = false;     // Hikei's undrawn tiles hold clean_
+  uint64_t hikeiGeneration_ = 0;   // Hikei's drawing count when the last frame ended
 };
 
 // BattleF — the battle window; the one object, made on first use.

@@ -137,6 +137,45 @@ void Surface::HandOverWhere(Surface& dst, const DamageGrid& where) {
   Touch(where);
 }
 
+void Surface::ClsWhereTo(const DamageGrid& where, const Image& clean) {
+  if (!hasImages_) MakeImages();
+  if (clean.width != width_ || clean.height != height_ || !autoRedraw_ || where.Width() != width_ ||
+      where.Height() != height_)
+    return ClsWhere(where);
+  currentX = 0;
+  currentY = 0;
+  if (where.Empty()) return;
+  Image& img = persistent_;
+  where.ForEachRun([&](const Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * width_ + r.x;
+      std::memcpy(img.pixels.data() + at, clean.pixels.data() + at, sizeof(Color) * r.w);
+    }
+  });
+  Touch(where);
+}
+
+void Surface::HandOverWhereTo(Surface& dst, const DamageGrid& where, const Image& clean) {
+  if (!hasImages_) MakeImages();
+  Image& to = dst.Target();
+  if (clean.width != width_ || clean.height != height_) return HandOverWhere(dst, where);
+  if (!autoRedraw_ || &to == &persistent_ || where.Width() != width_ || where.Height() != height_ ||
+      to.width != width_ || to.height != height_) {
+    dst.CopyFromWhere(*this, where);
+    return ClsWhereTo(where, clean);
+  }
+  currentX = 0;
+  currentY = 0;
+  if (where.Empty()) return;
+  Image& img = persistent_;
+  where.ForEachRun([&](const Rect& r) {
+    const size_t first = static_cast<size_t>(r.y) * width_ + r.x;
+    HandOverRows(to.pixels.data() + first, img.pixels.data() + first, clean.pixels.data() + first, width_, r.w, r.h);
+  });
+  dst.Touch(where);
+  Touch(where);
+}
+
 namespace {
 
 // to := from in the tiles of where (images and grid of one size), as whole

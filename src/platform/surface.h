@@ -106,6 +106,12 @@ class Surface {
   // dst.CopyFromWhere(*this, where), then ClsWhere(where), in one pass over
   // the tiles.
   void HandOverWhere(Surface& dst, const DamageGrid& where);
+  // ClsWhere and HandOverWhere that put the tiles back to `clean`, an image
+  // of this surface's size (its background with something kept over it),
+  // not to the picture. With an image of another size they are the two
+  // above.
+  void ClsWhereTo(const DamageGrid& where, const Image& clean);
+  void HandOverWhereTo(Surface& dst, const DamageGrid& where, const Image& clean);
   // Exchanges the pixels of this surface's drawing target with other's (same
   // size; false and nothing done otherwise). The caller knows that the two
   // were equal outside `where` (a grid of their size), so each changed only
