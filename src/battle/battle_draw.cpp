@@ -224,26 +224,33 @@ void BattleFWindow::DrawKyara() {
   useClean_ = false;
 }
 
+void BattleFWindow::DrawObstacle(Surface& s, int o, int x0, int y0, int x1, int y1) {
+  const int x = G.ObstacleX[o], y = G.ObstacleY[o];
+  x0 = std::max(x0, x), y0 = std::max(y0, y);
+  x1 = std::min(x1, x + G.ObstacleW[o]), y1 = std::min(y1, y + G.ObstacleH[o]);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int cx = 40 * G.ObstacleKind[o] - 40 + x0 - x;
+  Masked(s, x0, y0, x1 - x0, y1 - y0, SyogaiK.surface, cx, y0 - y, Syogai.surface, cx, y0 - y);
+}
+
+void BattleFWindow::DrawObstacle(Surface& s, int o) {
+  constexpr int kAll = 1 << 30;
+  DrawObstacle(s, o, -kAll, -kAll, kAll, kAll);
+}
+
 void BattleFWindow::DrawObstacles(bool onlyWhereDrawn) {
   Surface& h = Hikei.surface;
   const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
-  for (int o = 0; o < obstacles; ++o) {
-    const int cx = 40 * G.ObstacleKind[o] - 40;
-    const int x = G.ObstacleX[o], y = G.ObstacleY[o], w = G.ObstacleW[o], ht = G.ObstacleH[o];
-    if (!onlyWhereDrawn) {
-      Masked(h, x, y, w, ht, SyogaiK.surface, cx, 0, Syogai.surface, cx, 0);
-      continue;
-    }
-    // Hikei holds it already: again only over what was drawn on it.
-    if (!h.Damage().AnyIn(x, y, static_cast<int64_t>(x) + w, static_cast<int64_t>(y) + ht)) continue;
-    copied_ = h.Damage();  // the tiles drawn before it (scratch)
-    copied_.ForEachRun([&](const plat::Rect& r) {
-      const int x0 = std::max(x, r.x), y0 = std::max(y, r.y);
-      const int x1 = std::min(x + w, r.x + r.w), y1 = std::min(y + ht, r.y + r.h);
-      if (x1 <= x0 || y1 <= y0) return;
-      Masked(h, x0, y0, x1 - x0, y1 - y0, SyogaiK.surface, cx + x0 - x, y0 - y, Syogai.surface, cx + x0 - x, y0 - y);
-    });
+  if (!onlyWhereDrawn) {
+    for (int o = 0; o < obstacles; ++o) DrawObstacle(h, o);
+    return;
   }
+  // Hikei holds them already: again only over what was drawn on it this
+  // frame (drawing them there adds no tile).
+  copied_ = h.Damage();  // scratch
+  copied_.ForEachRun([&](const plat::Rect& r) {
+    for (int o = 0; o < obstacles; ++o) DrawObstacle(h, o, r.x, r.y, r.x + r.w, r.y + r.h);
+  });
 }
 
 void BattleFWindow::MakeClean() {
@@ -268,17 +275,12 @@ void BattleFWindow::MakeClean() {
   s.SetAutoRedraw(true);
   if (!h.Picture().Empty()) s.SetPicture(h.Picture());
   s.Cls();
-  for (int o = 0; o < obstacles; ++o) {
-    const int cx = 40 * G.ObstacleKind[o] - 40;
-    Masked(s, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
-           cx, 0);
-  }
+  for (int o = 0; o < obstacles; ++o) DrawObstacle(s, o);
   clean_ = s.Target();
 }
 
 void BattleFWindow::PutHikeiBack(const plat::DamageGrid& where) {
-  if (useClean_) Hikei.surface.ClsWhereTo(where, clean_);
-  else Hikei.surface.ClsWhere(where);
+  Hikei.surface.ClsWhere(where, useClean_ ? &clean_ : nullptr);
 }
 
 void BattleFWindow::CopyFrameToMain() {
@@ -337,8 +339,7 @@ void BattleFWindow::CopyFrameToMain() {
       m.CopyFromWhere(h, copied_);
       overlay_.PutOverWhere(m, h, covered_);
       m.MarkDamaged(covered_);
-      if (useClean_) h.HandOverWhereTo(m, moved_, clean_);
-      else h.HandOverWhere(m, moved_);
+      h.HandOverWhere(m, moved_, useClean_ ? &clean_ : nullptr);
       covered_.Intersect(lastDrawn_);
       PutHikeiBack(covered_);
     }
@@ -380,9 +381,7 @@ void BattleFWindow::DrawObstaclesOntoMain() {
   m.SetAutoRedraw(true);
   const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
   for (int o = 0; o < obstacles; ++o) {
-    const int cx = 40 * G.ObstacleKind[o] - 40;
-    Masked(m, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface, cx, 0, Syogai.surface,
-           cx, 0);
+    DrawObstacle(m, o);
     m.Refresh();
   }
   m.SetAutoRedraw(false);

@@ -178,6 +178,9 @@ class BattleFWindow : public plat::Form {
   void MakeClean();
   void PutHikeiBack(const plat::DamageGrid& where);
   void DrawObstacles(bool onlyWhereDrawn);
+  // Obstacle o onto s: all of it, or the part inside [x0, x1) x [y0, y1).
+  void DrawObstacle(plat::Surface& s, int o);
+  void DrawObstacle(plat::Surface& s, int o, int x0, int y0, int x1, int y1);
   plat::Image clean_;
   uint64_t cleanKey_ = 0;          // the background and obstacles clean_ shows
   bool useClean_ = false;          // this frame puts Hikei's tiles back to clean_

@@ -238,9 +238,9 @@ void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts) {
           if (b.l >= x1 || b.t >= y1 || b.r <= x0 || b.b <= y0) continue;
           if (b.l <= x0 && b.t <= y0 && b.r >= x1 && b.b >= y1) {
             only = b.pixels;
-            for (int y = y0; y < y1; ++y)
-              std::copy_n(&b.pixels->pixels[static_cast<size_t>(y - b.t) * b.pixels->width + (x0 - b.l)], x1 - x0,
-                          &desk.pixels[static_cast<size_t>(y) * desk.width + x0]);
+            chrome::SetClip({x0, y0, x1 - x0, y1 - y0});
+            chrome::Blit(desk, b.l, b.t, *b.pixels);
+            chrome::ClearClip();
           }
           break;
         }

@@ -26,6 +26,7 @@ PARVELIN_INLINE void OrAndInPlaceBody(Color* d, int dPitch, const Color* lo, int
 
 PARVELIN_INLINE void OrAndBody(Color* d, int dPitch, const Color* s, int sPitch, const Color* lo, int loPitch,
                                const Color* hi, int hiPitch, int n, int rows) {
+  if (s == d && sPitch == dPitch) return OrAndInPlaceBody(d, dPitch, lo, loPitch, hi, hiPitch, n, rows);
   for (int r = 0; r < rows; ++r) {
     Color* __restrict dr = d + static_cast<ptrdiff_t>(r) * dPitch;
     const Color* __restrict sr = s + static_cast<ptrdiff_t>(r) * sPitch;
@@ -54,7 +55,6 @@ void OrAndInPlacePlain(Color* d, int dPitch, const Color* lo, int loPitch, const
 }
 void OrAndPlain(Color* d, int dPitch, const Color* s, int sPitch, const Color* lo, int loPitch, const Color* hi,
                 int hiPitch, int n, int rows) {
-  if (s == d && sPitch == dPitch) return OrAndInPlaceBody(d, dPitch, lo, loPitch, hi, hiPitch, n, rows);
   OrAndBody(d, dPitch, s, sPitch, lo, loPitch, hi, hiPitch, n, rows);
 }
 void HandOverPlain(Color* to, Color* from, const Color* back, int pitch, int n, int rows) {
@@ -68,7 +68,6 @@ __attribute__((target("avx2"))) void OrAndInPlaceAvx2(Color* d, int dPitch, cons
 }
 __attribute__((target("avx2"))) void OrAndAvx2(Color* d, int dPitch, const Color* s, int sPitch, const Color* lo,
                                                int loPitch, const Color* hi, int hiPitch, int n, int rows) {
-  if (s == d && sPitch == dPitch) return OrAndInPlaceBody(d, dPitch, lo, loPitch, hi, hiPitch, n, rows);
   OrAndBody(d, dPitch, s, sPitch, lo, loPitch, hi, hiPitch, n, rows);
 }
 __attribute__((target("avx2"))) void HandOverAvx2(Color* to, Color* from, const Color* back, int pitch, int n,

@@ -89,88 +89,63 @@ inline void RestoreRow(Color* d, int y, int x, int end, const Image& picture, Co
   if (x < end) std::fill(d + x, d + end, back);
 }
 
+// Rows of run r back to clean (an image of the surface's size) or, without
+// one, to the picture over the back colour.
+void RestoreRun(Image& img, const Rect& r, const Image* clean, const Image& picture, Color back) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    Color* d = img.pixels.data() + static_cast<size_t>(y) * img.width;
+    if (clean) std::memcpy(d + r.x, clean->pixels.data() + static_cast<size_t>(y) * img.width + r.x, sizeof(Color) * r.w);
+    else RestoreRow(d, y, r.x, r.x + r.w, picture, back);
+  }
+}
+
+// clean when it is of the image's size, else none.
+const Image* Fitting(const Image* clean, const Image& img) {
+  return clean && clean->width == img.width && clean->height == img.height ? clean : nullptr;
+}
+
 }  // namespace
 
-void Surface::ClsWhere(const DamageGrid& where) {
+void Surface::ClsWhere(const DamageGrid& where, const Image* clean) {
   if (!hasImages_) MakeImages();
-  if (!autoRedraw_ || where.All() || where.Width() != width_ || where.Height() != height_) return Cls();
+  clean = Fitting(clean, persistent_);
+  if (!autoRedraw_ || (where.All() && !clean) || where.Width() != width_ || where.Height() != height_) return Cls();
   currentX = 0;
   currentY = 0;
   if (where.Empty()) return;
-  Image& img = persistent_;
   const Image& picture = Picture();
-  where.ForEachRun([&](const Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      RestoreRow(img.pixels.data() + static_cast<size_t>(y) * width_, y, r.x, r.x + r.w, picture, back_);
-    }
-  });
+  where.ForEachRun([&](const Rect& r) { RestoreRun(persistent_, r, clean, picture, back_); });
   Touch(where);
 }
 
-void Surface::HandOverWhere(Surface& dst, const DamageGrid& where) {
+void Surface::HandOverWhere(Surface& dst, const DamageGrid& where, const Image* clean) {
   if (!hasImages_) MakeImages();
   Image& to = dst.Target();
-  if (!autoRedraw_ || &to == &persistent_ || where.All() || where.Width() != width_ || where.Height() != height_ ||
-      to.width != width_ || to.height != height_) {
+  clean = Fitting(clean, persistent_);
+  if (!autoRedraw_ || &to == &persistent_ || (where.All() && !clean) || where.Width() != width_ ||
+      where.Height() != height_ || to.width != width_ || to.height != height_) {
     dst.CopyFromWhere(*this, where);
-    return ClsWhere(where);
+    return ClsWhere(where, clean);
   }
   currentX = 0;
   currentY = 0;
   if (where.Empty()) return;
   Image& img = persistent_;
   const Image& picture = Picture();
+  // The background to hand back in the same pass: clean, or the picture
+  // where it covers the run.
+  const Image* back = clean ? clean : picture.width == width_ ? &picture : nullptr;
   where.ForEachRun([&](const Rect& r) {
     const size_t first = static_cast<size_t>(r.y) * width_ + r.x;
-    if (picture.width == width_ && r.y + r.h <= picture.height) {
-      HandOverRows(to.pixels.data() + first, img.pixels.data() + first, picture.pixels.data() + first, width_, r.w,
-                   r.h);
+    if (back && r.y + r.h <= back->height) {
+      HandOverRows(to.pixels.data() + first, img.pixels.data() + first, back->pixels.data() + first, width_, r.w, r.h);
       return;
     }
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * width_;
-      std::memcpy(to.pixels.data() + at + r.x, img.pixels.data() + at + r.x, sizeof(Color) * r.w);
-      RestoreRow(img.pixels.data() + at, y, r.x, r.x + r.w, picture, back_);
-    }
-  });
-  dst.Touch(where);
-  Touch(where);
-}
-
-void Surface::ClsWhereTo(const DamageGrid& where, const Image& clean) {
-  if (!hasImages_) MakeImages();
-  if (clean.width != width_ || clean.height != height_ || !autoRedraw_ || where.Width() != width_ ||
-      where.Height() != height_)
-    return ClsWhere(where);
-  currentX = 0;
-  currentY = 0;
-  if (where.Empty()) return;
-  Image& img = persistent_;
-  where.ForEachRun([&](const Rect& r) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
       const size_t at = static_cast<size_t>(y) * width_ + r.x;
-      std::memcpy(img.pixels.data() + at, clean.pixels.data() + at, sizeof(Color) * r.w);
+      std::memcpy(to.pixels.data() + at, img.pixels.data() + at, sizeof(Color) * r.w);
     }
-  });
-  Touch(where);
-}
-
-void Surface::HandOverWhereTo(Surface& dst, const DamageGrid& where, const Image& clean) {
-  if (!hasImages_) MakeImages();
-  Image& to = dst.Target();
-  if (clean.width != width_ || clean.height != height_) return HandOverWhere(dst, where);
-  if (!autoRedraw_ || &to == &persistent_ || where.Width() != width_ || where.Height() != height_ ||
-      to.width != width_ || to.height != height_) {
-    dst.CopyFromWhere(*this, where);
-    return ClsWhereTo(where, clean);
-  }
-  currentX = 0;
-  currentY = 0;
-  if (where.Empty()) return;
-  Image& img = persistent_;
-  where.ForEachRun([&](const Rect& r) {
-    const size_t first = static_cast<size_t>(r.y) * width_ + r.x;
-    HandOverRows(to.pixels.data() + first, img.pixels.data() + first, clean.pixels.data() + first, width_, r.w, r.h);
+    RestoreRun(img, r, nullptr, picture, back_);
   });
   dst.Touch(where);
   Touch(where);

@@ -99,19 +99,17 @@ class Surface {
   // it is, so this equals Cls when nothing outside them was drawn since the
   // last clean state. The print position goes back to (0,0). With backing
   // off it is Cls.
-  void ClsWhere(const DamageGrid& where);
+  // With `clean` (an image of this surface's size: its background with
+  // something kept over it) the tiles go back to it instead of the picture;
+  // an image of another size counts as none.
+  void ClsWhere(const DamageGrid& where, const Image* clean = nullptr);
   // Copies src's drawing target into this one (same size, plain copy) in the
   // given tiles.
   void CopyFromWhere(const Surface& src, const DamageGrid& where);
   // dst.CopyFromWhere(*this, where), then ClsWhere(where), in one pass over
   // the tiles.
-  void HandOverWhere(Surface& dst, const DamageGrid& where);
-  // ClsWhere and HandOverWhere that put the tiles back to `clean`, an image
-  // of this surface's size (its background with something kept over it),
-  // not to the picture. With an image of another size they are the two
-  // above.
-  void ClsWhereTo(const DamageGrid& where, const Image& clean);
-  void HandOverWhereTo(Surface& dst, const DamageGrid& where, const Image& clean);
+  // the tiles (back to `clean` as ClsWhere puts them).
+  void HandOverWhere(Surface& dst, const DamageGrid& where, const Image* clean = nullptr);
   // Exchanges the pixels of this surface's drawing target with other's (same
   // size; false and nothing done otherwise). The caller knows that the two
   // were equal outside `where` (a grid of their size), so each changed only
