@@ -5,6 +5,7 @@
 #include "platform/program.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text.h"
 
 // In sanitized builds: the leaks inside system libraries are not ours, so a
 // clean run exits with its own code.
@@ -13,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main() {
+  plat::text::ResolveFacesAhead();  // while the display and the window are set up
   auto backend = plat::MakeSdlBackend();
   if (!backend) return 1;
   plat::SetBackend(backend.get());

@@ -1,9 +1,11 @@
 // The face names the windows use, mapped to installed fonts via fontconfig.
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/text.h"
@@ -92,29 +94,52 @@ std::string FileOfFamilies(FcConfig* config, const std::vector<const char*>& fam
   return BestJapaneseSans(config);
 }
 
+// Every face of the table, resolved under one configuration: loading
+// fontconfig's configuration costs far more than all the look-ups.
+struct FaceFiles {
+  std::map<std::string, std::string> files;
+  std::string fallback;
+};
+
+FaceFiles LoadFaceFiles() {
+  FaceFiles out;
+  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+    out.fallback = FileOfFamilies(config, kGothic);
+    for (const FaceEntry& e : FaceTable()) out.files.emplace(e.faceName, FileOfFamilies(config, e.families));
+    FcConfigDestroy(config);
+  }
+  return out;
+}
+
+std::mutex g_facesMutex;
+std::future<FaceFiles> g_facesAhead;  // the look-up under way, once started
+FaceFiles g_faces;
+bool g_resolved = false;
+
 }  // namespace
 
-// Bold and italic are drawn synthetically on the regular face (the IPA faces
-// have no bold), so the file depends on the face name alone. Loading
-// fontconfig's configuration costs far more than all the look-ups, so every
-// face of the table is resolved under the one configuration the first call
-// loads; any other name takes the gothic face's file.
-std::string ResolveFace(const std::string& faceName, bool /*bold*/, bool /*italic*/) {
-  static std::mutex mutex;
-  static std::map<std::string, std::string> files;
-  static std::string fallback;
-  static bool resolved = false;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!resolved) {
-    resolved = true;
-    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-      fallback = FileOfFamilies(config, kGothic);
-      for (const FaceEntry& e : FaceTable()) files.emplace(e.faceName, FileOfFamilies(config, e.families));
-      FcConfigDestroy(config);
-    }
+void ResolveFacesAhead() {
+  std::lock_guard<std::mutex> lock(g_facesMutex);
+  if (g_resolved || g_facesAhead.valid()) return;
+  try {
+    g_facesAhead = std::async(std::launch::async, LoadFaceFiles);
+  } catch (const std::system_error&) {
+    // No thread to spare: the first print looks them up itself.
   }
-  auto it = files.find(faceName);
-  return it != files.end() ? it->second : fallback;
+}
+
+// Bold and italic are drawn synthetically on the regular face (the IPA faces
+// have no bold), so the file depends on the face name alone. Any name outside
+// the table takes the gothic face's file. The first call takes the look-up
+// ResolveFacesAhead started, or makes it itself.
+std::string ResolveFace(const std::string& faceName, bool /*bold*/, bool /*italic*/) {
+  std::lock_guard<std::mutex> lock(g_facesMutex);
+  if (!g_resolved) {
+    g_faces = g_facesAhead.valid() ? g_facesAhead.get() : LoadFaceFiles();
+    g_resolved = true;
+  }
+  auto it = g_faces.files.find(faceName);
+  return it != g_faces.files.end() ? it->second : g_faces.fallback;
 }
 
 }  // namespace plat::text

@@ -14,6 +14,9 @@ namespace plat::text {
 
 // The installed font file that stands in for a face name ("" if none found).
 std::string ResolveFace(const std::string& faceName, bool bold, bool italic);
+// Starts the look-up of the face names' files on a thread of its own, so a
+// program that calls this first finds them when it first prints.
+void ResolveFacesAhead();
 
 // Line height in pixels of a font (the text height of "あ").
 int LineHeight(const FontSpec& font);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/pixel_helpers.h"
 #include "platform/surface.h"
@@ -14,6 +16,9 @@ using plat_test::ChangedExtent;
 
 namespace {
 
+// Each face name with the file of its stand-in, asked from several threads at
+// once, each of which also asks for the look-up ahead (the first to run in a
+// process finds the look-up under way).
 TEST(Fonts, EveryFaceNameResolvesToItsInstalledStandIn) {
   struct C { const char* face; const char* file; };
   const C cases[] = {
@@ -22,13 +27,26 @@ TEST(Fonts, EveryFaceNameResolvesToItsInstalledStandIn) {
       {"ＤＦＰまるもじ体", "MTLmr3m.ttf"},      {"ＤＦまるもじ体", "MTLmr3m.ttf"},
       {"魚石行書", "kouzan-mouhitsu-gyosho.ttf"}, {"Arial", "ipagp.ttf"}, {"", "ipagp.ttf"},
   };
-  for (const C& c : cases) {
-    for (bool bold : {false, true}) {
-      const std::string file = plat::text::ResolveFace(c.face, bold, !bold);
-      EXPECT_EQ(std::filesystem::path(file).filename(), c.file) << c.face;
-      EXPECT_TRUE(std::filesystem::exists(file)) << c.face << " -> " << file;
+  std::vector<std::vector<std::string>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& files : seen) {
+    threads.emplace_back([&cases, &files] {
+      plat::text::ResolveFacesAhead();
+      for (const C& c : cases)
+        for (bool bold : {false, true}) files.push_back(plat::text::ResolveFace(c.face, bold, !bold));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& files : seen) {
+    ASSERT_EQ(files.size(), std::size(cases) * 2);
+    for (size_t i = 0; i < files.size(); ++i) {
+      const C& c = cases[i / 2];
+      EXPECT_EQ(std::filesystem::path(files[i]).filename(), c.file) << c.face;
+      EXPECT_TRUE(std::filesystem::exists(files[i])) << c.face << " -> " << files[i];
     }
   }
+  plat::text::ResolveFacesAhead();  // after the look-up: nothing more to do
+  EXPECT_EQ(std::filesystem::path(plat::text::ResolveFace("ＭＳ Ｐ明朝", false, false)).filename(), "ipamp.ttf");
 }
 
 TEST(Fonts, PointsAreConvertedAt96Dpi) {

@@ -17,6 +17,7 @@
 #include "platform/headless/audio_log.h"
 #include "platform/headless/driver.h"
 #include "platform/program.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,7 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::text::ResolveFacesAhead();  // while the folder and the script are read
   std::string folder, script;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

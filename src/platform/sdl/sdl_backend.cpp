@@ -84,6 +84,11 @@ class SdlBackend : public Backend {
     // turn them into a close of the window, which asks the quit question and
     // waits for an answer nobody can give (a logout, a service manager).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The program reads keys, never composed text (text input stays off),
+    // so on X11 the input method SDL opens needs no compose table: parsing
+    // the locale's (half a megabyte of text) took a quarter of the time to
+    // the first picture. An empty one is named, unless the user named one.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
       std::fprintf(stderr, "parvelin: SDL: %s\n", SDL_GetError());
       return false;
