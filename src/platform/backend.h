@@ -61,6 +61,18 @@ class Backend {
     }
     if (x1 > x0 && y1 > y0) PresentPart(desktop, x0, y0, x1 - x0, y1 - y0);
   }
+  // A part of the desktop that shows one picture box alone can go from the
+  // box straight into the backend's own picture of the desktop, with no
+  // stop in the desktop picture (which lacks it until somebody settles it:
+  // SettleDesktopPicture). Asked before each picture: true when the next
+  // one goes by parts into a picture that holds the desktop at its own
+  // scale (the backend may wait here until the display has read the last
+  // one). DirectPart then copies each such part, and the PresentRects that
+  // follows lists them with the others and does not copy them again.
+  virtual bool BeginDirectParts() { return false; }
+  virtual void DirectPart(const Rect& part, const Image& box, int left, int top) {
+    (void)part, (void)box, (void)left, (void)top;
+  }
   // Whether each picture needs the desktop's pixels. A backend that says no
   // (headless) is handed the picture's rectangle only, and the desktop is
   // composed when somebody reads it (DesktopPicture).

@@ -179,7 +179,7 @@ void ComposeDesktopPart(Image& desk, int x, int y, int w, int h) {
   DrawMsgBox(desk);
 }
 
-void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts) {
+void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts, DirectParts* direct) {
   if (parts.empty()) return;
   if (desk.width != kDesktopWidth || desk.height != kDesktopHeight || MsgBoxOpen()) {
     for (const Rect& r : parts) ComposeDesktopPart(desk, r.x, r.y, r.w, r.h);
@@ -238,9 +238,13 @@ void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts) {
           if (b.l >= x1 || b.t >= y1 || b.r <= x0 || b.b <= y0) continue;
           if (b.l <= x0 && b.t <= y0 && b.r >= x1 && b.b >= y1) {
             only = b.pixels;
-            chrome::SetClip({x0, y0, x1 - x0, y1 - y0});
-            chrome::Blit(desk, b.l, b.t, *b.pixels);
-            chrome::ClearClip();
+            if (direct) {
+              direct->Take({x0, y0, x1 - x0, y1 - y0}, *b.pixels, b.l, b.t);
+            } else {
+              chrome::SetClip({x0, y0, x1 - x0, y1 - y0});
+              chrome::Blit(desk, b.l, b.t, *b.pixels);
+              chrome::ClearClip();
+            }
           }
           break;
         }

@@ -257,10 +257,19 @@ void ResetDesktop();
 void ComposeDesktop(Image& desk);
 // The same for one rectangle of it; the rest of desk stays as it was.
 void ComposeDesktopPart(Image& desk, int x, int y, int w, int h);
+// Takes a rectangle of the desktop that shows one picture box and nothing
+// over it, copied from the box (at left, top on the desktop) somewhere else
+// than the desktop picture.
+class DirectParts {
+ public:
+  virtual ~DirectParts() = default;
+  virtual void Take(const Rect& part, const Image& box, int left, int top) = 0;
+};
 // The same for each of the rectangles, as ComposeDesktopPart one after the
 // other gives them; the windows are looked at once for all of them, and a
 // rectangle that shows one picture box and nothing over it is copied from
-// the box straight away.
-void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts);
+// the box straight away: into desk, or, given direct, handed to it instead
+// (desk keeps what it had there).
+void ComposeDesktopParts(Image& desk, const std::vector<Rect>& parts, DirectParts* direct = nullptr);
 
 }  // namespace plat

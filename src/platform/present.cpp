@@ -24,6 +24,9 @@ struct Shown {
   std::vector<ShownPicture> pictures;
 };
 Shown g_last, g_now, g_composed;
+// The desktop's tiles where the backend's picture holds parts that went to
+// it straight from their picture boxes, and the desktop picture lags.
+DamageGrid g_owed(kDesktopWidth, kDesktopHeight);
 bool g_valid = false;          // g_last holds the last picture's state
 bool g_composedValid = false;  // g_desk holds g_composed's windows
 double g_lastPresentMs = -1e18;
@@ -114,16 +117,31 @@ bool Diff(const Shown& now, const Shown& old, bool valid, Changes& out, bool byD
   return !out.Empty();
 }
 
+// The parts handed to the backend, noted as owed by the desktop picture.
+class ToBackend final : public DirectParts {
+ public:
+  explicit ToBackend(Backend& b) : b_(b) {}
+  void Take(const Rect& part, const Image& box, int left, int top) override {
+    b_.DirectPart(part, box, left, top);
+    g_owed.AddRect(part);
+  }
+
+ private:
+  Backend& b_;
+};
+
 // Brings the desktop picture up to the windows' present state, composing
-// only the changed parts; returns them.
-std::vector<Rect> Compose() {
+// only the changed parts (those that show one picture box alone go to
+// direct instead, when given); returns them.
+std::vector<Rect> Compose(DirectParts* direct = nullptr) {
   Shown now;
   Take(now);
   static Changes changed;
   std::vector<Rect> rects;
   if (Diff(now, g_composed, g_composedValid, changed)) {
     rects = changed.Parts();
-    ComposeDesktopParts(g_desk, rects);
+    if (changed.all) g_owed.Clear();  // all composed anew: owed is only what goes straight now
+    ComposeDesktopParts(g_desk, rects, direct);
   }
   for (const ShownPicture& p : now.pictures) p.box->surface.ClearShownDamage();
   g_composed = std::move(now);
@@ -142,7 +160,16 @@ uint64_t ShownGeneration() {
 const Image& DesktopPicture() {
   // A backend that needs no pixels leaves the composing to whoever asks.
   if (!HasBackend() || !CurrentBackend().WantsPixels()) Compose();
+  SettleDesktopPicture();
   return g_desk;
+}
+
+void SettleDesktopPicture() {
+  if (g_owed.Empty()) return;
+  // What the windows show now, which is what the backend shows there or
+  // what its next picture will.
+  ComposeDesktopParts(g_desk, g_owed.Rects());
+  g_owed.Clear();
 }
 
 // A pump's picture waits for the next picture slot, which paces the loops
@@ -161,7 +188,8 @@ static void PresentIf(Pacing pacing) {
   if (pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
   else if (pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
   if (b.WantsPixels()) {
-    const std::vector<Rect> rects = Compose();
+    ToBackend direct(b);
+    const std::vector<Rect> rects = Compose(b.BeginDirectParts() ? &direct : nullptr);
     b.PresentRects(g_desk, rects);
   } else {
     // Headless: the picture is composed when a dump asks for it.
@@ -203,6 +231,7 @@ DesktopPlacement PlaceDesktop(int ow, int oh) {
 }
 
 void ResetPresentation() {
+  g_owed.Clear();  // the next picture is composed whole
   g_valid = false;
   g_composedValid = false;
   g_composed = Shown{};

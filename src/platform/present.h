@@ -35,6 +35,11 @@ struct FrameLoop {
 // The change counter of everything shown (windows and their surfaces).
 uint64_t ShownGeneration();
 const Image& DesktopPicture();   // the last composed desktop
+// Composes into the desktop picture the parts that went from their picture
+// boxes straight to the backend (Backend::DirectPart), so that it is whole;
+// a backend calls it before it reads the desktop picture outside the parts
+// it is handed.
+void SettleDesktopPicture();
 void ResetPresentation();
 
 // Where the desktop lies in a real window of outW x outH pixels: scaled by

@@ -1,5 +1,6 @@
 // Presenting: only what changed is recomposed, and the picture is the same as
 // a full composition; what a pump may wait for; the real window's placement.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,44 @@ class CountingBackend : public HeadlessBackend {
   }
   int pumps = 0;
   struct Rect { int x = 0, y = 0, w = 0, h = 0; } part;
+};
+
+// Keeps a picture of its own, as a window's image does: the parts it is
+// handed are copied from the desktop picture, but those that came to it
+// straight from their picture boxes; a picture not by parts (the first,
+// or after it lost its picture, as after a resize) is the whole desktop
+// picture, settled first.
+class OwnPictureBackend : public HeadlessBackend {
+ public:
+  bool WantsPixels() const override { return true; }
+  bool BeginDirectParts() override {
+    direct.clear();
+    return takeDirect && !own.Empty();
+  }
+  void DirectPart(const plat::Rect& part, const Image& box, int left, int top) override {
+    for (int y = part.y; y < part.y + part.h; ++y)
+      for (int x = part.x; x < part.x + part.w; ++x) own.At(x, y) = box.At(x - left, y - top);
+    direct.push_back(part);
+    ++directParts;
+  }
+  void PresentRects(const Image& desk, const std::vector<plat::Rect>& rects) override {
+    ++presents;
+    if (own.Empty()) {
+      SettleDesktopPicture();
+      own = desk;
+      return;
+    }
+    for (const plat::Rect& r : rects) {
+      if (std::find(direct.begin(), direct.end(), r) != direct.end()) continue;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) own.At(x, y) = desk.At(x, y);
+    }
+    direct.clear();
+  }
+  Image own;
+  bool takeDirect = true;
+  std::vector<plat::Rect> direct;
+  int directParts = 0;
 };
 
 class Present : public plat_test::Headless {
@@ -86,6 +125,60 @@ TEST_F(Present, PartsComposedTogetherEqualEachComposedOnItsOwn) {
   EXPECT_TRUE(together.pixels == one.pixels);
   // The parts cover most of the desktop, so the pictures and the frames show.
   EXPECT_FALSE(one.pixels == Image(kDesktopWidth, kDesktopHeight, Rgb(1, 2, 3)).pixels);
+}
+
+TEST_F(Present, PartsStraightFromTheirBoxesShowAndTheDesktopPictureCatchesUp) {
+  auto made = std::make_unique<OwnPictureBackend>();
+  OwnPictureBackend& b = *made;
+  backend = std::move(made);
+  SetBackend(&b);
+  // A field of one picture box, as the battle's, and a window whose picture
+  // lies under a label (composed, never straight from the box).
+  LogForm field("Field", log, 300, 200), side("Side", log, 150, 100);
+  PictureBox main(field, "Main", 0, 0, 300, 200, Rgb(0, 96, 0));
+  PictureBox pic(side, "Pic", 0, 0, 150, 100, Rgb(0, 0, 128));
+  Label caption(side, "Caption", 5, 70, 140, 16, "残り：3秒");
+  field.Move(20, 40);
+  side.Move(400, 300);
+  field.Show();
+  side.Show();
+  Pump();
+  PresentNow();
+  for (int frame = 0; frame < 60; ++frame) {
+    // Sprites moving over the field, the side picture now and then, a lost
+    // picture (drawn whole), pictures without the straight way, and a move
+    // of the field (everything composed anew).
+    main.surface.FilledBox(5 * frame, 3 * frame, 5 * frame + 20, 3 * frame + 20, Rgb(255, 4 * frame, 0));
+    main.surface.FilledBox(280 - 4 * frame, 10 + frame, 290 - 4 * frame, 20 + frame, Rgb(0, 0, 255));
+    if (frame % 7 == 3) pic.surface.FilledBox(0, 60 + frame % 30, 149, 75, Rgb(frame, 255, 255));
+    if (frame % 11 == 5) b.own = Image();
+    b.takeDirect = frame % 13 != 8;
+    if (frame == 30) field.Move(30, 50);
+    PresentNow();
+    ASSERT_TRUE(b.own.pixels == Full().pixels) << "frame " << frame;
+  }
+  EXPECT_GT(b.directParts, 40);
+  // The desktop picture, read, holds the parts that went straight too.
+  EXPECT_TRUE(DesktopPicture().pixels == Full().pixels);
+
+  // A window without a frame over the whole desktop, one picture box in it:
+  // all of the desktop, composed anew, goes straight; a lost picture then
+  // is drawn whole from the desktop picture settled.
+  struct Bare : Form {
+    using Form::Form;
+  } cover("Cover", kDesktopWidth, kDesktopHeight, FrameStyle::None, "");
+  PictureBox whole(cover, "Whole", 0, 0, kDesktopWidth, kDesktopHeight, Rgb(40, 0, 40));
+  whole.surface.FilledBox(100, 100, 300, 200, Rgb(255, 255, 0));
+  cover.Move(0, 0);
+  cover.Show();
+  const int before = b.directParts;
+  PresentNow();
+  EXPECT_GT(b.directParts, before);
+  ASSERT_TRUE(b.own.pixels == Full().pixels);
+  b.own = Image();
+  whole.surface.FilledBox(0, 0, 10, 10, Rgb(1, 1, 1));
+  PresentNow();
+  EXPECT_TRUE(b.own.pixels == Full().pixels);
 }
 
 TEST_F(Present, AChangedPictureRecomposesItsPartAndMatchesAFullComposition) {

@@ -8,7 +8,9 @@
 //
 // The first picture is presented whole; each next one is copied into the
 // same desktop and only its changed 16x16 tiles are presented, as the game
-// does, and last one tile of it alone is changed. Then the window is resized to the next size (a full picture on black)
+// does (every other one straight from the picture, as from a picture box,
+// where the backend takes parts so), and last one tile of it alone is
+// changed. Then the window is resized to the next size (a full picture on black)
 // and the pictures go again. The read-back pictures land in OUT_DIR as
 // WAY-WxH-N.png. Exit status 0 when every comparison held.
 #include <unistd.h>
@@ -114,14 +116,34 @@ std::vector<std::vector<uint32_t>> Run(const char* way, const std::vector<Size>&
         desk = pictures[0];
         backend->Present(desk);
       } else if (i == pictures.size()) {
-        // One changed tile alone (the single-rectangle way).
-        for (int y = 200; y < 216; ++y)
-          for (int x = 304; x < 320; ++x) desk.pixels[static_cast<size_t>(y) * desk.width + x] ^= 0xffffff;
-        backend->PresentRects(desk, {plat::Rect{304, 200, 16, 16}});
+        // One changed tile alone (the single-rectangle way), straight from
+        // the changed picture where the backend takes it so.
+        const plat::Rect tile{304, 200, 16, 16};
+        plat::Image next = desk;
+        for (int y = tile.y; y < tile.y + tile.h; ++y)
+          for (int x = tile.x; x < tile.x + tile.w; ++x) next.pixels[static_cast<size_t>(y) * next.width + x] ^= 0xffffff;
+        if (backend->BeginDirectParts()) backend->DirectPart(tile, next, 0, 0);
+        else desk.pixels = next.pixels;
+        backend->PresentRects(desk, {tile});
+        desk.pixels = next.pixels;
       } else {
+        // Every other changed tile goes straight from the new picture, as a
+        // picture box's part does, where the backend takes them so: the
+        // desktop keeps its old pixels there until after the picture.
         const std::vector<plat::Rect> tiles = ChangedTiles(desk, pictures[i]);
+        std::vector<plat::Rect> straight;
+        if (backend->BeginDirectParts())
+          for (size_t k = 0; k < tiles.size(); k += 2) {
+            backend->DirectPart(tiles[k], pictures[i], 0, 0);
+            straight.push_back(tiles[k]);
+          }
+        const plat::Image before = desk;
         desk.pixels = pictures[i].pixels;  // the same buffer, as the game's desktop
+        for (const plat::Rect& t : straight)
+          for (int y = t.y; y < t.y + t.h; ++y)
+            for (int x = t.x; x < t.x + t.w; ++x) desk.At(x, y) = before.At(x, y);
         if (!tiles.empty()) backend->PresentRects(desk, tiles);
+        desk.pixels = pictures[i].pixels;
       }
       Settle(*backend, 200);
       int w = 0, h = 0;

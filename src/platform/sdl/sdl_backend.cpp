@@ -242,6 +242,39 @@ class SdlBackend : public Backend {
     ToWindowSurface(nullptr, &rects);
   }
 
+  // On our own X image at the desktop's own scale, in the same place as
+  // the last picture: the parts that show one picture box go into it
+  // straight from the box.
+  bool BeginDirectParts() override {
+    direct_.clear();
+    if (!x11_ || !drawnOnce_ || !last_ || last_->Empty()) return false;
+    int ow = 0, oh = 0;
+    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+    const DesktopPlacement p = PlaceDesktop(ow, oh);
+    if (p.factor != 1 || p.x != dst_.x || p.y != dst_.y || p.w != dst_.w || p.h != dst_.h || ow != outW_ ||
+        oh != outH_)
+      return false;
+    bool remade = false;
+    if (!x11_->Begin(ow, oh, remade)) return false;  // the picture's own path finds it out again
+    if (remade) {
+      drawnOnce_ = false;  // a new image: the next picture is drawn whole
+      return false;
+    }
+    return true;
+  }
+
+  void DirectPart(const Rect& part, const Image& box, int left, int top) override {
+    uint32_t* px = x11_->Pixels();
+    const int pitch = x11_->Pitch();
+    for (int r = 0; r < part.h; ++r) {
+      const Color* from = box.pixels.data() + static_cast<size_t>(part.y - top + r) * box.width + (part.x - left);
+      std::memcpy(px + static_cast<size_t>(dst_.y + part.y + r) * pitch + dst_.x + part.x, from,
+                  static_cast<size_t>(part.w) * sizeof(Color));
+    }
+    x11_->Put(dst_.x + part.x, dst_.y + part.y, part.w, part.h);
+    direct_.push_back(part);
+  }
+
   void PaceFrame(double last) override { SleepUntil(last + kFrameMs); }
 
   void OpenHelp(const std::string& path) override {
@@ -347,6 +380,7 @@ class SdlBackend : public Backend {
       SDL_UpdateWindowSurfaceRects(window_, &to, 1);
       return;
     }
+    SettleDesktopPicture();
     SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
     SDL_Rect to = dst_;
     SDL_BlitScaled(source_, nullptr, ws, &to);
@@ -386,6 +420,8 @@ class SdlBackend : public Backend {
     uint32_t* px = x11_->Pixels();
     const int pitch = x11_->Pitch();
     auto copy = [&](const Rect& r) {
+      // A part that went in straight from its picture box is there already.
+      if (std::find(direct_.begin(), direct_.end(), r) != direct_.end()) return;
       const ScaledRect s = PlaceRect(r, p, last_->width, last_->height, ow, oh);
       CopyScaled(src, last_->width, px, pitch, s, p.factor);
       x11_->Put(s.to.x, s.to.y, s.to.w, s.to.h);
@@ -395,10 +431,14 @@ class SdlBackend : public Backend {
         for (const Rect& r : *many) copy({r.x, r.y, r.w, r.h});
       else
         copy({changed->x, changed->y, changed->w, changed->h});
+      direct_.clear();
       x11_->Flush();
       return true;
     }
-    // All of it on black, as after an expose or a resize.
+    // All of it on black, as after an expose or a resize, from a desktop
+    // picture that holds the parts that went straight to the image too.
+    direct_.clear();
+    SettleDesktopPicture();
     std::memset(px, 0, static_cast<size_t>(pitch) * oh * 4);
     if (p.factor >= 1) {
       copy({0, 0, last_->width, last_->height});
@@ -513,6 +553,7 @@ class SdlBackend : public Backend {
   SDL_Surface* target_ = nullptr;    // the window surface last drawn into
   std::vector<SDL_Rect> rects_;      // the window rectangles of one picture
   std::unique_ptr<X11Presenter> x11_;     // our own X image, when it works
+  std::vector<Rect> direct_;              // this picture's parts that went into it straight
   std::unique_ptr<X11InputProbe> probe_;  // a look at SDL's X input without a pump
   SDL_Surface* wrapped_ = nullptr;        // the X image seen by SDL (shrunk placement)
   double startMs_ = 0;
