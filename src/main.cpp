@@ -14,9 +14,11 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main() {
-  plat::text::ResolveFacesAhead();  // while the display and the window are set up
   auto backend = plat::MakeSdlBackend();
   if (!backend) return 1;
+  // After the backend, which sets the environment for SDL: no other thread
+  // may read the environment while it is changed.
+  plat::text::ResolveFacesAhead();  // while the sound and the start-up are set up
   plat::SetBackend(backend.get());
   plat::sdl::SdlAudio audio;
   plat::InstallAudioBackend(&audio);
