@@ -251,9 +251,7 @@ class SdlBackend : public Backend {
     int ow = 0, oh = 0;
     SDL_GetWindowSizeInPixels(window_, &ow, &oh);
     const DesktopPlacement p = PlaceDesktop(ow, oh);
-    if (p.factor != 1 || p.x != dst_.x || p.y != dst_.y || p.w != dst_.w || p.h != dst_.h || ow != outW_ ||
-        oh != outH_)
-      return false;
+    if (p.factor != 1 || !SameAsLast(p, ow, oh)) return false;
     bool remade = false;
     if (!x11_->Begin(ow, oh, remade)) return false;  // the picture's own path finds it out again
     if (remade) {
@@ -264,14 +262,10 @@ class SdlBackend : public Backend {
   }
 
   void DirectPart(const Rect& part, const Image& box, int left, int top) override {
-    uint32_t* px = x11_->Pixels();
-    const int pitch = x11_->Pitch();
-    for (int r = 0; r < part.h; ++r) {
-      const Color* from = box.pixels.data() + static_cast<size_t>(part.y - top + r) * box.width + (part.x - left);
-      std::memcpy(px + static_cast<size_t>(dst_.y + part.y + r) * pitch + dst_.x + part.x, from,
-                  static_cast<size_t>(part.w) * sizeof(Color));
-    }
-    x11_->Put(dst_.x + part.x, dst_.y + part.y, part.w, part.h);
+    const ScaledRect s{{part.x - left, part.y - top, part.w, part.h},
+                       {dst_.x + part.x, dst_.y + part.y, part.w, part.h}};
+    CopyScaled(box.pixels.data(), box.width, x11_->Pixels(), x11_->Pitch(), s, 1);
+    x11_->Put(s.to.x, s.to.y, s.to.w, s.to.h);
     direct_.push_back(part);
   }
 
@@ -282,6 +276,11 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // Whether the desktop lies in an output of ow x oh as in the last picture.
+  bool SameAsLast(const DesktopPlacement& p, int ow, int oh) const {
+    return p.x == dst_.x && p.y == dst_.y && p.w == dst_.w && p.h == dst_.h && ow == outW_ && oh == outH_;
+  }
+
   static double MonotonicMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -353,10 +352,8 @@ class SdlBackend : public Backend {
     if (!ws || !last_ || last_->Empty()) return;
     if (!SourceSurface()) return;
     const DesktopPlacement p = PlaceDesktop(ws->w, ws->h);
-    const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ws == target_ &&
-                      ws->w == outW_ && ws->h == outH_;
-    dst_ = dst;
+    const bool same = SameAsLast(p, ws->w, ws->h) && ws == target_;
+    dst_ = SDL_Rect{p.x, p.y, p.w, p.h};
     target_ = ws;
     outW_ = ws->w;
     outH_ = ws->h;
@@ -411,8 +408,7 @@ class SdlBackend : public Backend {
     bool remade = false;
     if (!x11_->Begin(ow, oh, remade)) return false;
     const DesktopPlacement p = PlaceDesktop(ow, oh);
-    const bool same = !remade && p.x == dst_.x && p.y == dst_.y && p.w == dst_.w && p.h == dst_.h && ow == outW_ &&
-                      oh == outH_;
+    const bool same = !remade && SameAsLast(p, ow, oh);
     dst_ = SDL_Rect{p.x, p.y, p.w, p.h};
     outW_ = ow;
     outH_ = oh;
@@ -469,10 +465,8 @@ class SdlBackend : public Backend {
     int ow = 0, oh = 0;
     OutputSize(ow, oh);
     const DesktopPlacement p = PlaceDesktop(ow, oh);
-    const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    const bool same = dst.x == dst_.x && dst.y == dst_.y && dst.w == dst_.w && dst.h == dst_.h && ow == outW_ &&
-                      oh == outH_;
-    dst_ = dst;
+    const bool same = SameAsLast(p, ow, oh);
+    dst_ = SDL_Rect{p.x, p.y, p.w, p.h};
     outW_ = ow;
     outH_ = oh;
     if (changed && keepsTarget_ && same && drawnOnce_ && p.factor >= 1) {
