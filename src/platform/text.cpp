@@ -1,9 +1,8 @@
-// Text output with SDL_ttf (no SDL video): opened fonts (each font file read
-// into memory once), a cache of measured and rendered lines, glyph drawing
-// without anti-aliasing, and the surface's Print / TextWidth / TextHeight.
+// Text output: opened fonts (each font file mapped once), a cache of measured
+// and rendered lines, glyph drawing without anti-aliasing, and the surface's
+// Print / TextWidth / TextHeight.
 #include "platform/text.h"
 
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/glyph_lines.h"
 #include "platform/line_cache.h"
 #include "platform/raster_detail.h"
 
@@ -26,8 +26,8 @@ namespace plat::text {
 
 namespace {
 
-// SDL_ttf is not safe for concurrent use of one font; every use of the
-// library, and of the caches below, goes through this lock.
+// An opened face is not safe for concurrent use; every use of one, and of
+// the caches below, goes through this lock.
 std::mutex& TtfMutex() {
   static std::mutex m;
   return m;
@@ -52,7 +52,7 @@ int PixelSize(double points) {
 }
 
 struct OpenFont {
-  TTF_Font* font = nullptr;  // nullptr when the file could not be opened
+  glyphs::FacePtr font;      // nullptr when the file could not be opened
   int number = 0;            // the font's number in the line cache
   int height = 0;
 };
@@ -82,34 +82,24 @@ const FileView* FileBytes(const std::string& file) {
 }
 
 // Opens a font file at a pixel size and style; nullptr on failure.
-TTF_Font* Open(const std::string& file, int px, int style) {
+glyphs::FacePtr Open(const std::string& file, int px, bool bold, bool italic) {
   const FileView* bytes = file.empty() ? nullptr : FileBytes(file);
   if (bytes == nullptr) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
-  if (rw == nullptr) return nullptr;
-  TTF_Font* font = TTF_OpenFontRW(rw, 1, px);  // closes rw if it fails
-  if (font != nullptr) TTF_SetFontStyle(font, style);
-  return font;
+  return glyphs::Open(reinterpret_cast<const unsigned char*>(bytes->data), bytes->size, px, bold, italic);
 }
 
-// The opened font for a font description; nullptr only when SDL_ttf cannot
-// start. Fonts stay open for the life of the program, failures are
-// remembered too. Call with the lock held.
-const OpenFont* FontFor(const FontSpec& want) {
-  static bool ready = false;
-  if (!ready) {
-    if (TTF_Init() != 0) return nullptr;
-    ready = true;
-  }
+// The opened font for a font description. Fonts stay open for the life of
+// the program, failures are remembered too. Call with the lock held.
+OpenFont* FontFor(const FontSpec& want) {
   // Most calls ask for the font of the call before (a panel prints its
   // lines in one font): that one is kept at hand.
   static auto& lastWanted = *new FontSpec;
-  static const OpenFont* last = nullptr;
+  static OpenFont* last = nullptr;
   if (last != nullptr && want == lastWanted) return last;
   const int px = PixelSize(want.points);
-  const int style = (want.bold ? TTF_STYLE_BOLD : 0) | (want.italic ? TTF_STYLE_ITALIC : 0);
+  const int style = (want.bold ? 1 : 0) | (want.italic ? 2 : 0);
   // Face name, then size and style: the lookup on every call copies nothing.
-  static auto& byFace = *new std::unordered_map<std::string, std::map<std::pair<int, int>, const OpenFont*>>;
+  static auto& byFace = *new std::unordered_map<std::string, std::map<std::pair<int, int>, OpenFont*>>;
   auto& sizes = byFace[want.name];
   if (auto it = sizes.find({px, style}); it != sizes.end()) {
     lastWanted = want;
@@ -122,44 +112,31 @@ const OpenFont* FontFor(const FontSpec& want) {
   auto [it, fresh] = byFile.try_emplace({file, px, style});
   OpenFont& f = it->second;
   if (fresh) {
-    f.font = Open(file, px, style);
+    f.font = Open(file, px, want.bold, want.italic);
     f.number = static_cast<int>(byFile.size()) - 1;
-    f.height = f.font != nullptr ? TTF_FontHeight(f.font) : px;
+    f.height = f.font != nullptr ? glyphs::Height(*f.font) : px;
   }
   sizes.emplace(std::pair{px, style}, &f);
   lastWanted = want;
   return last = &f;
 }
 
-// Renders a line: an 8-bit surface whose index 0 is the background, or
-// nullptr (empty, unrenderable). The caller frees it. Call with the lock held.
-SDL_Surface* Render(TTF_Font* font, const std::string& utf8line) {
-  SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8line.c_str(), SDL_Color{255, 255, 255, 255});
-  if (s != nullptr && SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  return s;
-}
-
-void Release(SDL_Surface* s) {
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-}
-
 // The rendered line as runs of set pixels, row by row.
-void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
+void FillSpans(LineEntry& e, glyphs::SizedFace& font, const std::string& utf8line) {
   e.drawn = true;
-  SDL_Surface* s = Render(font, utf8line);
-  if (s == nullptr) return;
-  e.maskWidth = s->w;
-  e.maskHeight = s->h;
-  for (int row = 0; row < s->h; ++row) {
-    const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(row) * s->pitch;
-    for (int col = 0; col < s->w;) {
+  glyphs::LinePicture pic;
+  if (!glyphs::Render(font, utf8line, pic)) return;
+  e.maskWidth = pic.width;
+  e.maskHeight = pic.height;
+  for (int row = 0; row < pic.height; ++row) {
+    const uint8_t* src = pic.bits.data() + static_cast<size_t>(row) * pic.width;
+    for (int col = 0; col < pic.width;) {
       if (src[col] == 0) {
         ++col;
         continue;
       }
       const int start = col;
-      while (col < s->w && src[col] != 0) ++col;
+      while (col < pic.width && src[col] != 0) ++col;
       e.spans.push_back(Span{row, start, col});
     }
   }
@@ -174,7 +151,6 @@ void FillSpans(LineEntry& e, TTF_Font* font, const std::string& utf8line) {
     e.inkTop = e.spans.front().row;
     e.inkBottom = e.spans.back().row + 1;
   }
-  Release(s);
 }
 
 // The line's pixels that lie in the clip's tiles, read from its mask over
@@ -227,18 +203,18 @@ void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const Dama
 int LineHeight(const FontSpec& font) {
   std::lock_guard<std::mutex> lock(TtfMutex());
   const OpenFont* f = FontFor(font);
-  return f != nullptr ? f->height : PixelSize(font.points);
+  return f->height;
 }
 
 int Width(const FontSpec& font, const std::string& utf8line) {
   if (utf8line.empty()) return 0;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  const OpenFont* f = FontFor(font);
-  if (f == nullptr || f->font == nullptr) return 0;
+  OpenFont* f = FontFor(font);
+  if (f->font == nullptr) return 0;
   LineEntry& e = Lines().Get(f->number, utf8line);
   if (e.width < 0) {
     int w = 0, h = 0;
-    e.width = TTF_SizeUTF8(f->font, utf8line.c_str(), &w, &h) == 0 ? w : 0;
+    e.width = glyphs::Measure(*f->font, utf8line, &w, &h) ? w : 0;
   }
   return e.width;
 }
@@ -248,11 +224,11 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
   if (ink != nullptr) *ink = Rect{x, y, 0, 0};
   if (utf8line.empty()) return;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  const OpenFont* f = FontFor(font);
-  if (f == nullptr || f->font == nullptr) return;
+  OpenFont* f = FontFor(font);
+  if (f->font == nullptr) return;
   LineEntry& e = Lines().Get(f->number, utf8line);
   if (!e.drawn) {
-    FillSpans(e, f->font, utf8line);
+    FillSpans(e, *f->font, utf8line);
     Lines().Update();
   }
   if (ink != nullptr) *ink = Rect{x + e.inkLeft, y + e.inkTop, e.inkRight - e.inkLeft, e.inkBottom - e.inkTop};
@@ -269,29 +245,27 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
 int WidthUncached(const FontSpec& font, const std::string& utf8line) {
   if (utf8line.empty()) return 0;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  const OpenFont* f = FontFor(font);
+  OpenFont* f = FontFor(font);
   int w = 0, h = 0;
-  if (f == nullptr || f->font == nullptr || TTF_SizeUTF8(f->font, utf8line.c_str(), &w, &h) != 0) return 0;
+  if (f->font == nullptr || !glyphs::Measure(*f->font, utf8line, &w, &h)) return 0;
   return w;
 }
 
 void DrawLineUncached(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c) {
   if (utf8line.empty()) return;
   std::lock_guard<std::mutex> lock(TtfMutex());
-  const OpenFont* f = FontFor(font);
-  if (f == nullptr || f->font == nullptr) return;
-  SDL_Surface* s = Render(f->font, utf8line);
-  if (s == nullptr) return;
-  const int x0 = std::max(0, -x), x1 = std::min(s->w, dst.width - x);
-  const int y0 = std::max(0, -y), y1 = std::min(s->h, dst.height - y);
+  OpenFont* f = FontFor(font);
+  glyphs::LinePicture pic;
+  if (f->font == nullptr || !glyphs::Render(*f->font, utf8line, pic)) return;
+  const int x0 = std::max(0, -x), x1 = std::min(pic.width, dst.width - x);
+  const int y0 = std::max(0, -y), y1 = std::min(pic.height, dst.height - y);
   for (int row = y0; row < y1; ++row) {
-    const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(row) * s->pitch;
+    const uint8_t* src = pic.bits.data() + static_cast<size_t>(row) * pic.width;
     Color* d = dst.pixels.data() + static_cast<size_t>(y + row) * dst.width + x;
     for (int col = x0; col < x1; ++col) {
       if (src[col] != 0) d[col] = c;
     }
   }
-  Release(s);
 }
 
 size_t SetLineCacheLimit(size_t bytes) {

@@ -1,7 +1,8 @@
 // Fonts: the face names the windows use, resolved to installed fonts through
-// fontconfig, rendered with SDL_ttf (no SDL video needed). Sizes are points at
-// 96 DPI. Glyphs are drawn without anti-aliasing. Measured and drawn lines
-// are kept in a bounded cache, so printing the same texts again is cheap.
+// fontconfig, shaped with HarfBuzz and rendered with FreeType. Sizes are
+// points at 96 DPI. Glyphs are drawn without anti-aliasing. Measured and
+// drawn lines are kept in a bounded cache, so printing the same texts again
+// is cheap.
 #pragma once
 
 #include <cstddef>
