@@ -52,6 +52,7 @@
 //   Title                  title picture, 523 x 313
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,13 @@ std::shared_ptr<const plat::Image> SharedPicture(std::string_view name, Keep kee
 inline auto PictureWhenLoaded(const char* name) {
   return [name] { return SharedPicture(name); };
 }
+
+// Starts decoding the named pictures, one after another, on a thread of its
+// own; whoever asks for one of them first gets it from there (waiting for it
+// if it is not done yet). Pictures already decoded or under way, and unknown
+// names, are left out. For the pictures a start-up is sure to show: each is
+// held until it is asked for.
+void DecodeAhead(std::initializer_list<std::string_view> names);
 
 // Every stored picture name (aliases left out), for tools and tests.
 std::vector<std::string_view> PictureNames();

@@ -14,6 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main() {
+  DecodeStartUpPicturesAhead();  // while SDL starts
   auto backend = plat::MakeSdlBackend();
   if (!backend) return 1;
   // After the backend, which sets the environment for SDL: no other thread

@@ -1,5 +1,6 @@
 #include "app/register_game.h"
 
+#include "assets/pictures.h"
 #include "battle/register_battle.h"
 #include "field/register_field.h"
 #include "frame/bar.h"
@@ -25,4 +26,11 @@ void RegisterGame() {
   plat::SetProgramEntry(game::RunStartUp);
   plat::SetHelpHook(game::ShowHelp);
   plat::SetCloseHook([] { game::EndF().QuitClick(); });
+}
+
+void DecodeStartUpPicturesAhead() {
+  // The title first: it is shown first, the others only past the prologue.
+  assets::DecodeAhead({"Title"});
+  assets::DecodeAhead({"MainF.Hikei", "World", "Kyara", "KyaraK", "TekiBit", "TekiBitK", "BossPic", "Syogai",
+                       "SyogaiK", "ItemPic", "TTamaPic", "PTamaPic", "BashiPic"});
 }

@@ -10,3 +10,9 @@ void RegisterGame();
 // needs to move between windows without the program's entry and its close
 // and help hooks.
 void RegisterGameScenes();
+
+// Starts decoding the pictures every run shows early (the title, the world
+// map's tiles, the hero and the battle sheets the world map's window loads)
+// on a thread of their own. Called first thing, so the start-up finds them
+// decoded while it sets up.
+void DecodeStartUpPicturesAhead();

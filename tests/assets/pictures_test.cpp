@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "assets/embedded.h"
 #include "assets/pictures.h"
 #include "assets/sprite_cells.h"
+#include "platform/png/png_io.h"
 
 namespace {
 
@@ -42,6 +46,39 @@ TEST(Pictures, EveryControlHasItsPictureAtItsSize) {
   // Aliases are the very same picture, not a copy that could drift.
   EXPECT_EQ(&assets::Picture("SkyF.Hikei"), &assets::Picture("MainF.Hikei"));
   EXPECT_EQ(&assets::Picture("DangF.Hikei7"), &assets::Picture("DangF.Hikei6"));
+}
+
+// Pictures decoded ahead, asked for from several threads at once: whether
+// every caller got the very picture that is kept, and it is its bytes
+// decoded.
+bool DecodedAheadAreTheirBytesAndShared() {
+  const char* names[] = {"Title", "TekiBit", "Kyara", "World"};
+  assets::DecodeAhead({"Title", "TekiBit", "NoSuchPicture", "Title"});
+  assets::DecodeAhead({"Kyara", "World", "TekiBit"});
+  std::vector<std::vector<const plat::Image*>> got(4);
+  std::vector<std::thread> threads;
+  for (auto& g : got)
+    threads.emplace_back([&g, &names] {
+      for (const char* n : names) g.push_back(assets::SharedPicture(n).get());
+    });
+  for (auto& t : threads) t.join();
+  bool ok = true;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const plat::Image* kept = &assets::Picture(names[i]);
+    for (const auto& g : got) ok = ok && g[i] == kept;
+    const assets::detail::Embedded* e = assets::detail::kEmbedded;
+    while (e->name != nullptr && std::string(e->name) != names[i]) ++e;
+    png_io::Pixels p;
+    ok = ok && e->name != nullptr && png_io::Decode(e->bytes, e->size, p);
+    ok = ok && kept->width == p.width && kept->height == p.height && kept->pixels == p.data;
+  }
+  return ok;
+}
+
+// In a process of its own, where nothing is decoded yet.
+TEST(Pictures, PicturesDecodedAheadAreTheirBytesDecodedAndShared) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(DecodedAheadAreTheirBytesAndShared() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Pictures, UnknownNameGivesAnEmptyImage) {

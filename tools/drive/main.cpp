@@ -48,6 +48,7 @@ void CopyMissingData(const fs::path& gameFolder, const fs::path& dir) {
 
 int main(int argc, char** argv) {
   plat::text::ResolveFacesAhead();  // while the folder and the script are read
+  DecodeStartUpPicturesAhead();
   std::string folder, script;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

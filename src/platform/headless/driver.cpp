@@ -135,10 +135,13 @@ bool Driver::Parse(std::istream& in, std::string& error) {
     const auto hash = text.find('#');
     if (hash != std::string::npos) text.resize(hash);
     std::istringstream ws(text);
-    Line l{number, {}};
-    for (std::string w; ws >> w;) l.words.push_back(w);
+    Line l{number, {}, {}};
+    for (std::string w; ws >> w;) {
+      l.lower.push_back(Lower(w));
+      l.words.push_back(std::move(w));
+    }
     if (l.words.empty()) continue;
-    const std::string cmd = Lower(l.words[0]);
+    const std::string& cmd = l.lower[0];
     const size_t n = l.words.size();
     int code = 0, shift = 0;
     bool ok = true;
@@ -233,7 +236,7 @@ void Driver::KeyLine(const Line& l, bool down, bool up) {
 }
 
 bool Driver::Condition(const Line& l) {
-  const std::string c = Lower(l.words[1]);
+  const std::string& c = l.lower[1];
   if (c == "msgbox") return OpenMsgBox() != nullptr;
   if (c == "nomsgbox") return OpenMsgBox() == nullptr;
   Form* f = FormByName(l.words[2]);
@@ -267,7 +270,7 @@ void Driver::Screenshot(const std::string& path) {
 }
 
 bool Driver::Execute(const Line& l, double now) {
-  const std::string cmd = Lower(l.words[0]);
+  const std::string& cmd = l.lower[0];
   const size_t n = l.words.size();
   if (cmd == "wait") {
     scriptTime_ = now + std::atof(l.words[1].c_str()) * 1000.0;
@@ -279,7 +282,7 @@ bool Driver::Execute(const Line& l, double now) {
       untilStart_ = -1;
       return true;
     }
-    const bool named = n >= 3 && Lower(l.words[1]) != "msgbox" && Lower(l.words[1]) != "nomsgbox";
+    const bool named = n >= 3 && l.lower[1] != "msgbox" && l.lower[1] != "nomsgbox";
     const size_t base = named ? 3 : 2;
     const double limit = n == base + 2 ? std::atof(l.words[base + 1].c_str()) : 60.0;
     if (now - untilStart_ > limit * 1000.0)
@@ -307,14 +310,14 @@ bool Driver::Execute(const Line& l, double now) {
       }
     }
   } else if (cmd == "wheel") {
-    Line at{l.number, {l.words[0], l.words[1]}};
+    Line at{l.number, {l.words[0], l.words[1]}, {l.lower[0], l.lower[1]}};
     InputEvent e;
     Position(at, 1, e.x, e.y);
     e.kind = InputKind::Wheel;
     e.wheel = std::atoi(l.words[2].c_str());
     backend_->Inject(e);
   } else if (cmd == "answer") {
-    const std::string a = Lower(l.words[1]);
+    const std::string& a = l.lower[1];
     answers_.push_back(a == "yes" ? MsgAnswer::Yes : a == "no" ? MsgAnswer::No : MsgAnswer::Ok);
   } else if (cmd == "set") {
     // The value is the rest of the line, its words joined by one blank.
@@ -381,7 +384,7 @@ int Driver::Run(const std::function<void()>& entry) {
     backend.scriptStep = nullptr;
     try {
       for (; next_ < lines_.size(); ++next_) {
-        const std::string cmd = Lower(lines_[next_].words[0]);
+        const std::string& cmd = lines_[next_].lower[0];
         if (cmd == "dump") Dump(lines_[next_].words[1]);
         else if (cmd == "png") Screenshot(lines_[next_].words[1]);
         else if (cmd != "end" && cmd != "wait") {

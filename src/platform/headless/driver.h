@@ -38,6 +38,7 @@ class Driver {
   struct Line {
     int number = 0;
     std::vector<std::string> words;
+    std::vector<std::string> lower;  // the words in lower case (a condition is looked at every ms)
   };
 
  private:
