@@ -18,6 +18,13 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PARVELIN_MASKED_ROWS 1
+#else
+#define PARVELIN_MASKED_ROWS 0
+#endif
+
 #include "platform/glyph_lines.h"
 #include "platform/line_cache.h"
 #include "platform/raster_detail.h"
@@ -179,6 +186,33 @@ void MakeMask(LineEntry& e) {
     std::fill_n(e.mask.data() + static_cast<size_t>(sp.row) * e.maskWidth + sp.x0, sp.x1 - sp.x0, uint8_t{1});
 }
 
+#if PARVELIN_MASKED_ROWS
+// Stores c into the n pixels at d whose mask byte is set, eight at a time.
+__attribute__((target("avx2"))) void MaskedRowAvx2(Color* d, const uint8_t* m, int64_t n, Color c) {
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(c));
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i bytes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)));
+    const __m256i set = _mm256_cmpgt_epi32(bytes, _mm256_setzero_si256());
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), set, colour);
+  }
+  for (; i < n; ++i) {
+    if (m[i] != 0) d[i] = c;
+  }
+}
+
+bool HaveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+#else
+void MaskedRowAvx2(Color*, const uint8_t*, int64_t, Color) {}
+bool HaveAvx2() { return false; }
+#endif
+
 void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
   // Rows and columns of the line that fall on the picture, in the line's own
   // coordinates (64-bit: x and y can be far off the picture).
@@ -188,6 +222,14 @@ void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const Dama
   const int64_t colEnd = std::min<int64_t>(e.maskWidth, static_cast<int64_t>(dst.width) - x);
   if (rowFirst >= rowEnd || colFirst >= colEnd) return;
   if (clip != nullptr) return DrawMaskIn(dst, x, y, e, c, *clip, rowFirst, rowEnd, colFirst, colEnd);
+  if (!e.mask.empty() && HaveAvx2()) {
+    // The ink's box row by row from the mask: short runs cost more one by one.
+    const int64_t a = std::max<int64_t>(colFirst, e.inkLeft), b = std::min<int64_t>(colEnd, e.inkRight);
+    for (int64_t row = std::max<int64_t>(rowFirst, e.inkTop); row < std::min<int64_t>(rowEnd, e.inkBottom) && a < b; ++row)
+      MaskedRowAvx2(dst.pixels.data() + static_cast<size_t>(y + row) * dst.width + x + a,
+                    e.mask.data() + static_cast<size_t>(row) * e.maskWidth + a, b - a, c);
+    return;
+  }
   for (const Span& sp : e.spans) {
     if (sp.row < rowFirst) continue;
     if (sp.row >= rowEnd) break;
@@ -235,7 +277,7 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
   if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
     return;
-  if (clip != nullptr && e.mask.empty() && !e.spans.empty()) {
+  if ((clip != nullptr || HaveAvx2()) && e.mask.empty() && !e.spans.empty()) {
     MakeMask(e);
     Lines().Update();
   }
