@@ -105,7 +105,9 @@ std::shared_ptr<const plat::Image> SharedPicture(std::string_view name, Keep kee
 }
 
 void DecodeAhead(std::initializer_list<std::string_view> names) {
-  std::vector<std::pair<Entry*, std::promise<ImagePtr>>> work;
+  // The thread holds only the embedded bytes (never destroyed) and its
+  // promises, so it may outlive the store when the program ends early.
+  std::vector<std::pair<const detail::Embedded*, std::promise<ImagePtr>>> work;
   {
     std::lock_guard<std::mutex> lock(StoreMutex());
     for (std::string_view name : names) {
@@ -113,12 +115,12 @@ void DecodeAhead(std::initializer_list<std::string_view> names) {
       if (e == nullptr || e->image || !e->shared.expired() || e->ahead.valid()) continue;
       std::promise<ImagePtr> promise;
       e->ahead = promise.get_future().share();
-      work.emplace_back(e, std::move(promise));
+      work.emplace_back(e->embedded, std::move(promise));
     }
   }
   if (work.empty()) return;
-  auto decodeAll = [](std::vector<std::pair<Entry*, std::promise<ImagePtr>>>& list) {
-    for (auto& [entry, promise] : list) promise.set_value(Decode(*entry->embedded));
+  auto decodeAll = [](std::vector<std::pair<const detail::Embedded*, std::promise<ImagePtr>>>& list) {
+    for (auto& [embedded, promise] : list) promise.set_value(Decode(*embedded));
   };
   try {
     std::thread([decodeAll, list = std::move(work)]() mutable { decodeAll(list); }).detach();

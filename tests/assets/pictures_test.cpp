@@ -81,6 +81,21 @@ TEST(Pictures, PicturesDecodedAheadAreTheirBytesDecodedAndShared) {
   EXPECT_EXIT(std::_Exit(DecodedAheadAreTheirBytesAndShared() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// Starts decoding every picture ahead and ends the program at once, while
+// the decoding goes on: the store is destroyed under the running thread.
+[[noreturn]] void DecodeAheadAndEnd() {
+  assets::DecodeAhead({"Title", "BtHikei1", "BtHikei2", "BtHikei3", "MainF.Hikei", "World", "Kyara", "KyaraK",
+                       "TekiBit", "TekiBitK", "BossPic", "Maho9Pic", "MatiF.Hikei0", "DangF.Hikei2"});
+  std::exit(0);
+}
+
+// In a process of its own: a program may end while pictures are decoded
+// ahead (with the address sanitizer, a read of the destroyed store fails it).
+TEST(Pictures, AProgramMayEndWhilePicturesAreDecodedAhead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DecodeAheadAndEnd(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Pictures, UnknownNameGivesAnEmptyImage) {
   for (const char* name : {"", "Kyara ", "kyara", "DangF.Hikei3", "BtHikei11", "MatiF.Hikei5"}) {
     const plat::Image& img = assets::Picture(name);
