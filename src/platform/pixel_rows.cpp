@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -49,6 +53,16 @@ PARVELIN_INLINE void HandOverBody(Color* to, Color* from, const Color* back, int
   }
 }
 
+void MaskedFillPlain(Color* d, int dPitch, const uint8_t* m, int mPitch, Color c, int n, int rows) {
+  for (int r = 0; r < rows; ++r) {
+    Color* dr = d + static_cast<ptrdiff_t>(r) * dPitch;
+    const uint8_t* mr = m + static_cast<ptrdiff_t>(r) * mPitch;
+    for (int i = 0; i < n; ++i) {
+      if (mr[i] != 0) dr[i] = c;
+    }
+  }
+}
+
 void OrAndInPlacePlain(Color* d, int dPitch, const Color* lo, int loPitch, const Color* hi, int hiPitch, int n,
                        int rows) {
   OrAndInPlaceBody(d, dPitch, lo, loPitch, hi, hiPitch, n, rows);
@@ -74,12 +88,31 @@ __attribute__((target("avx2"))) void HandOverAvx2(Color* to, Color* from, const 
                                                   int rows) {
   HandOverBody(to, from, back, pitch, n, rows);
 }
+// Eight pixels at a time, stored where the mask is set (the compiler does
+// not make masked stores of the plain loop).
+__attribute__((target("avx2"))) void MaskedFillAvx2(Color* d, int dPitch, const uint8_t* m, int mPitch, Color c,
+                                                    int n, int rows) {
+  const __m256i colour = _mm256_set1_epi32(static_cast<int>(c));
+  for (int r = 0; r < rows; ++r) {
+    Color* dr = d + static_cast<ptrdiff_t>(r) * dPitch;
+    const uint8_t* mr = m + static_cast<ptrdiff_t>(r) * mPitch;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const __m256i bytes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mr + i)));
+      const __m256i set = _mm256_cmpgt_epi32(bytes, _mm256_setzero_si256());
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(dr + i), set, colour);
+    }
+    for (; i < n; ++i) {
+      if (mr[i] != 0) dr[i] = c;
+    }
+  }
+}
 #endif
 
 constexpr PixelRowLoops kSets[] = {
-    {"plain", OrAndInPlacePlain, OrAndPlain, HandOverPlain},
+    {"plain", OrAndInPlacePlain, OrAndPlain, HandOverPlain, MaskedFillPlain},
 #if PARVELIN_AVX2_LOOPS
-    {"avx2", OrAndInPlaceAvx2, OrAndAvx2, HandOverAvx2},
+    {"avx2", OrAndInPlaceAvx2, OrAndAvx2, HandOverAvx2, MaskedFillAvx2},
 #endif
 };
 
@@ -117,6 +150,10 @@ void OrAndRows(Color* d, int dPitch, const Color* s, int sPitch, const Color* lo
 
 void HandOverRows(Color* to, Color* from, const Color* back, int pitch, int n, int rows) {
   Chosen().handOver(to, from, back, pitch, n, rows);
+}
+
+void MaskedFillRows(Color* d, int dPitch, const uint8_t* m, int mPitch, Color c, int n, int rows) {
+  Chosen().maskedFill(d, dPitch, m, mPitch, c, n, rows);
 }
 
 }  // namespace plat

@@ -1,8 +1,10 @@
-// The pixel loops under the masked transfers, the overlay and the hand-over
-// of a drawing: built for the plain x86-64 instruction set and for AVX2,
+// The pixel loops under the masked transfers, the overlay, the hand-over of
+// a drawing and the text's glyph pixels: built for the plain x86-64 instruction set and for AVX2,
 // and the one the processor has is chosen once. The pixels are the same
 // either way.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/image.h"
 
@@ -21,6 +23,9 @@ void OrAndRows(Color* d, int dPitch, const Color* s, int sPitch, const Color* lo
 // three images `pitch` pixels wide that do not overlap: one pass that hands
 // a drawing over and puts the background back under it.
 void HandOverRows(Color* to, Color* from, const Color* back, int pitch, int n, int rows);
+// d := c where the mask byte is not 0, over n pixels in each of `rows` rows;
+// d and m each step by their own pitch (pixels, bytes).
+void MaskedFillRows(Color* d, int dPitch, const uint8_t* m, int mPitch, Color c, int n, int rows);
 
 // The loops of one instruction set, for the tests to hold each to the same
 // pixels.
@@ -29,6 +34,7 @@ struct PixelRowLoops {
   void (*orAndInPlace)(Color*, int, const Color*, int, const Color*, int, int, int);
   void (*orAnd)(Color*, int, const Color*, int, const Color*, int, const Color*, int, int, int);
   void (*handOver)(Color*, Color*, const Color*, int, int, int);
+  void (*maskedFill)(Color*, int, const uint8_t*, int, Color, int, int);
 };
 // Every set this build has that the processor can run (the plain one first).
 int PixelRowLoopSets(const PixelRowLoops** sets);

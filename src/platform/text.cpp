@@ -18,15 +18,9 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PARVELIN_MASKED_ROWS 1
-#else
-#define PARVELIN_MASKED_ROWS 0
-#endif
-
 #include "platform/glyph_lines.h"
 #include "platform/line_cache.h"
+#include "platform/pixel_rows.h"
 #include "platform/raster_detail.h"
 
 namespace plat::text {
@@ -35,7 +29,7 @@ namespace {
 
 // An opened face is not safe for concurrent use; every use of one, and of
 // the caches below, goes through this lock.
-std::mutex& TtfMutex() {
+std::mutex& FaceMutex() {
   static std::mutex m;
   return m;
 }
@@ -169,13 +163,10 @@ void DrawMaskIn(Image& dst, int x, int y, const LineEntry& e, Color c, const Dam
   clip.ForEachRun([&](const Rect& r) {
     const int64_t a = std::max<int64_t>(left, r.x), b = std::min<int64_t>(right, static_cast<int64_t>(r.x) + r.w);
     const int64_t y0 = std::max<int64_t>(top, r.y), y1 = std::min<int64_t>(bottom, static_cast<int64_t>(r.y) + r.h);
-    for (int64_t py = y0; py < y1 && a < b; ++py) {
-      const uint8_t* m = e.mask.data() + static_cast<size_t>(py - y) * e.maskWidth + (a - x);
-      Color* d = dst.pixels.data() + static_cast<size_t>(py) * dst.width + a;
-      for (int64_t i = 0; i < b - a; ++i) {
-        if (m[i] != 0) d[i] = c;
-      }
-    }
+    if (a < b && y0 < y1)
+      MaskedFillRows(dst.pixels.data() + static_cast<size_t>(y0) * dst.width + a, dst.width,
+                     e.mask.data() + static_cast<size_t>(y0 - y) * e.maskWidth + (a - x), e.maskWidth, c,
+                     static_cast<int>(b - a), static_cast<int>(y1 - y0));
   });
 }
 
@@ -186,34 +177,7 @@ void MakeMask(LineEntry& e) {
     std::fill_n(e.mask.data() + static_cast<size_t>(sp.row) * e.maskWidth + sp.x0, sp.x1 - sp.x0, uint8_t{1});
 }
 
-#if PARVELIN_MASKED_ROWS
-// Stores c into the n pixels at d whose mask byte is set, eight at a time.
-__attribute__((target("avx2"))) void MaskedRowAvx2(Color* d, const uint8_t* m, int64_t n, Color c) {
-  const __m256i colour = _mm256_set1_epi32(static_cast<int>(c));
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i bytes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)));
-    const __m256i set = _mm256_cmpgt_epi32(bytes, _mm256_setzero_si256());
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), set, colour);
-  }
-  for (; i < n; ++i) {
-    if (m[i] != 0) d[i] = c;
-  }
-}
-
-bool HaveAvx2() {
-  static const bool have = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return have;
-}
-#else
-void MaskedRowAvx2(Color*, const uint8_t*, int64_t, Color) {}
-bool HaveAvx2() { return false; }
-#endif
-
-void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
+void DrawFromMask(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
   // Rows and columns of the line that fall on the picture, in the line's own
   // coordinates (64-bit: x and y can be far off the picture).
   const int64_t rowFirst = std::max<int64_t>(0, -static_cast<int64_t>(y));
@@ -222,35 +186,26 @@ void DrawSpans(Image& dst, int x, int y, const LineEntry& e, Color c, const Dama
   const int64_t colEnd = std::min<int64_t>(e.maskWidth, static_cast<int64_t>(dst.width) - x);
   if (rowFirst >= rowEnd || colFirst >= colEnd) return;
   if (clip != nullptr) return DrawMaskIn(dst, x, y, e, c, *clip, rowFirst, rowEnd, colFirst, colEnd);
-  if (!e.mask.empty() && HaveAvx2()) {
-    // The ink's box row by row from the mask: short runs cost more one by one.
-    const int64_t a = std::max<int64_t>(colFirst, e.inkLeft), b = std::min<int64_t>(colEnd, e.inkRight);
-    for (int64_t row = std::max<int64_t>(rowFirst, e.inkTop); row < std::min<int64_t>(rowEnd, e.inkBottom) && a < b; ++row)
-      MaskedRowAvx2(dst.pixels.data() + static_cast<size_t>(y + row) * dst.width + x + a,
-                    e.mask.data() + static_cast<size_t>(row) * e.maskWidth + a, b - a, c);
-    return;
-  }
-  for (const Span& sp : e.spans) {
-    if (sp.row < rowFirst) continue;
-    if (sp.row >= rowEnd) break;
-    const int64_t a = std::max<int64_t>(sp.x0, colFirst), b = std::min<int64_t>(sp.x1, colEnd);
-    if (a >= b) continue;
-    Color* d = dst.pixels.data() + static_cast<size_t>(y + sp.row) * dst.width + x;
-    std::fill(d + a, d + b, c);
-  }
+  // The ink's box row by row from the mask: short runs cost more one by one.
+  const int64_t a = std::max<int64_t>(colFirst, e.inkLeft), b = std::min<int64_t>(colEnd, e.inkRight);
+  const int64_t top = std::max<int64_t>(rowFirst, e.inkTop), bottom = std::min<int64_t>(rowEnd, e.inkBottom);
+  if (a >= b || top >= bottom) return;
+  MaskedFillRows(dst.pixels.data() + static_cast<size_t>(y + top) * dst.width + x + a, dst.width,
+                 e.mask.data() + static_cast<size_t>(top) * e.maskWidth + a, e.maskWidth, c, static_cast<int>(b - a),
+                 static_cast<int>(bottom - top));
 }
 
 }  // namespace
 
 int LineHeight(const FontSpec& font) {
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   const OpenFont* f = FontFor(font);
   return f->height;
 }
 
 int Width(const FontSpec& font, const std::string& utf8line) {
   if (utf8line.empty()) return 0;
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   OpenFont* f = FontFor(font);
   if (f->font == nullptr) return 0;
   LineEntry& e = Lines().Get(f->number, utf8line);
@@ -265,7 +220,7 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
               const DamageGrid* clip, Rect* ink) {
   if (ink != nullptr) *ink = Rect{x, y, 0, 0};
   if (utf8line.empty()) return;
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   OpenFont* f = FontFor(font);
   if (f->font == nullptr) return;
   LineEntry& e = Lines().Get(f->number, utf8line);
@@ -277,16 +232,16 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
   if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
     return;
-  if ((clip != nullptr || HaveAvx2()) && e.mask.empty() && !e.spans.empty()) {
+  if (e.mask.empty() && !e.spans.empty()) {
     MakeMask(e);
     Lines().Update();
   }
-  DrawSpans(dst, x, y, e, c, clip);
+  DrawFromMask(dst, x, y, e, c, clip);
 }
 
 int WidthUncached(const FontSpec& font, const std::string& utf8line) {
   if (utf8line.empty()) return 0;
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   OpenFont* f = FontFor(font);
   int w = 0, h = 0;
   if (f->font == nullptr || !glyphs::Measure(*f->font, utf8line, &w, &h)) return 0;
@@ -295,7 +250,7 @@ int WidthUncached(const FontSpec& font, const std::string& utf8line) {
 
 void DrawLineUncached(Image& dst, int x, int y, const FontSpec& font, const std::string& utf8line, Color c) {
   if (utf8line.empty()) return;
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   OpenFont* f = FontFor(font);
   glyphs::LinePicture pic;
   if (f->font == nullptr || !glyphs::Render(*f->font, utf8line, pic)) return;
@@ -311,14 +266,14 @@ void DrawLineUncached(Image& dst, int x, int y, const FontSpec& font, const std:
 }
 
 size_t SetLineCacheLimit(size_t bytes) {
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   const size_t old = Lines().Limit();
   Lines().SetLimit(bytes);
   return old;
 }
 
 size_t LineCacheBytes() {
-  std::lock_guard<std::mutex> lock(TtfMutex());
+  std::lock_guard<std::mutex> lock(FaceMutex());
   return Lines().Bytes();
 }
 

@@ -60,6 +60,18 @@ TEST(PixelRows, EverySetGivesThePlainRuleAndStaysInsideItsRows) {
         sets[k].handOver(to.data(), from.data(), hi.data(), kPitch, n, rows);
         EXPECT_EQ(to, wantTo);
         EXPECT_EQ(from, wantFrom);
+
+        // The masked fill: the colour where the mask is set, else the pixel.
+        std::vector<uint8_t> mask(d0.size());
+        for (uint8_t& m : mask) m = rng() % 3 == 0 ? static_cast<uint8_t>(1 + rng() % 255) : 0;
+        std::vector<Color> filled = d0, wantFilled = d0;
+        for (int r = 0; r < rows; ++r)
+          for (int i = 0; i < n; ++i) {
+            const size_t at = static_cast<size_t>(r) * kPitch + i;
+            if (mask[at] != 0) wantFilled[at] = 0x123456;
+          }
+        sets[k].maskedFill(filled.data(), kPitch, mask.data(), kPitch, 0x123456, n, rows);
+        EXPECT_EQ(filled, wantFilled);
       }
     }
   }
