@@ -128,6 +128,10 @@ void BattleFWindow::DrawPopups() {
 
 void BattleFWindow::DrawKyara() {
   Surface& h = Hikei.surface;
+  // This frame settles what Hikei holds: nothing needs to be told of its use.
+  h.ForgetBeforeNextUse();
+  // A Hikei made anew holds nothing of ours.
+  if (hikeiHoldsOverlay_ && h.Generation() != hikeiGeneration_) hikeiHoldsOverlay_ = false;
   const bool boss = IsSet(G.BossBattle);
   const bool animating = IsSet(G.MagicAnimating);
   // A frame that goes to Main by parts lets the panel keep what Main shows;
@@ -135,7 +139,22 @@ void BattleFWindow::DrawKyara() {
   panelByParts_ = !animating && !redrawWhole && !wholeFieldNext_ && Main.surface.Width() == h.Width() &&
                   Main.surface.Height() == h.Height();
   useOverlay_ = false;
-  useClean_ = panelByParts_ && G.ObstacleCount > 0 && h.AutoRedraw();
+  overlayBuiltNow_ = false;
+  useClean_ = panelByParts_ && h.AutoRedraw();
+  if (panelByParts_) {
+    // A frame by parts only reads the panel and the strip; read first, they
+    // tell whether Hikei may keep the overlay it holds. The pen is left as
+    // the layers below them find it.
+    const plat::FontSpec pen = h.font;
+    Resume([&] { SttsShow(); });
+    Resume([&] { InfoMsgShow(); });
+    ReadLook();
+    h.font = pen;
+  }
+  if (hikeiHoldsOverlay_ && !(useClean_ && CleanKey() == cleanKey_ && !Main.surface.AutoRedraw() && overlay_.Built() &&
+                              overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
+                              lookNow_ == overlayLook_))
+    TakeOverlayOutOfHikei();
   if (useClean_) MakeClean();
   // Hikei still holds the obstacles where nothing drew since the last frame.
   const bool kept = useClean_ && obstaclesKept_ && h.Generation() == hikeiGeneration_;
@@ -204,11 +223,12 @@ void BattleFWindow::DrawKyara() {
     });
   }
 
-  Resume([&] { SttsShow(); });
-  Resume([&] { InfoMsgShow(); });
   if (panelByParts_) {
+    h.font.points = 10;  // as reading the panel leaves the pen
     Resume([&] { ComposePanels(); });
   } else {
+    Resume([&] { SttsShow(); });
+    Resume([&] { InfoMsgShow(); });
     lastLookKnown_ = false;
   }
 
@@ -246,15 +266,18 @@ void BattleFWindow::DrawObstacles(bool onlyWhereDrawn) {
     return;
   }
   // Hikei holds them already: again only over what was drawn on it this
-  // frame (drawing them there adds no tile).
+  // frame (drawing them there adds no tile), one after another as a whole
+  // drawing would.
   copied_ = h.Damage();  // scratch
-  copied_.ForEachRun([&](const plat::Rect& r) {
-    for (int o = 0; o < obstacles; ++o) DrawObstacle(h, o, r.x, r.y, r.x + r.w, r.y + r.h);
-  });
+  for (int o = 0; o < obstacles; ++o) {
+    const int x = G.ObstacleX[o], y = G.ObstacleY[o];
+    copied_.ForEachRunWithin(x, y, static_cast<int64_t>(x) + G.ObstacleW[o], static_cast<int64_t>(y) + G.ObstacleH[o],
+                             [&](const plat::Rect& r) { DrawObstacle(h, o, r.x, r.y, r.x + r.w, r.y + r.h); });
+  }
 }
 
-void BattleFWindow::MakeClean() {
-  Surface& h = Hikei.surface;
+uint64_t BattleFWindow::CleanKey() const {
+  const Surface& h = Hikei.surface;
   // What clean_ shows: the background (the picture and the back colour) and
   // every obstacle.
   uint64_t key = 1469598103934665603ull;
@@ -268,8 +291,15 @@ void BattleFWindow::MakeClean() {
         static_cast<uint64_t>(static_cast<uint16_t>(G.ObstacleY[o])) << 16 ^ static_cast<uint16_t>(G.ObstacleW[o]));
     mix(static_cast<uint16_t>(G.ObstacleH[o]));
   }
+  return key;
+}
+
+void BattleFWindow::MakeClean() {
+  Surface& h = Hikei.surface;
+  const uint64_t key = CleanKey();
   if (key == cleanKey_ && clean_.width == h.Width() && clean_.height == h.Height()) return;
   cleanKey_ = key;
+  const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
   obstaclesKept_ = false;
   Surface s(h.Width(), h.Height(), h.BackColor());
   s.SetAutoRedraw(true);
@@ -293,6 +323,10 @@ void BattleFWindow::CopyFrameToMain() {
     lastFrame_.AddAll();
     wholeFieldNext_ = false;
     shownLookKnown_ = false;
+  } else if (hikeiHoldsOverlay_ ||
+             (useOverlay_ && useClean_ && !overlayBuiltNow_ && h.AutoRedraw() && !m.AutoRedraw())) {
+    // The look held since before the last frame: Hikei keeps the overlay.
+    HandOverKeepingOverlay();
   } else if (useOverlay_) {
     // Hikei holds this frame without the panel and the strip; Main gets it
     // with the overlay put over it, where Main's picture differs from the
@@ -374,6 +408,83 @@ void BattleFWindow::CopyFrameToMain() {
   }
   h.ClearDamage();
   m.ClearDamage();
+  if (hikeiHoldsOverlay_) h.CallBeforeNextUse([this] { TakeOverlayOutOfHikei(); });
+}
+
+void BattleFWindow::MakeCleanOverlaid() {
+  if (cleanOverlaidKey_ == cleanKey_ && cleanOverlaidBuild_ == overlayBuilds_ && cleanOverlaid_.width == clean_.width &&
+      cleanOverlaid_.height == clean_.height)
+    return;
+  cleanOverlaid_ = clean_;
+  overlay_.PutOverWhere(cleanOverlaid_, clean_, overlay_.Tiles());
+  cleanOverlaidKey_ = cleanKey_;
+  cleanOverlaidBuild_ = overlayBuilds_;
+}
+
+void BattleFWindow::HandOverKeepingOverlay() {
+  Surface& h = Hikei.surface;
+  Surface& m = Main.surface;
+  const plat::DamageGrid& tiles = overlay_.Tiles();
+  const bool entering = !hikeiHoldsOverlay_;
+  if (entering) {
+    // Hikei holds this frame on clean_; Main holds clean_ but where the
+    // last frame drew, the overlay it showed, and what was drawn onto it
+    // since. The overlay goes over all its tiles after the exchange, and
+    // Hikei, holding Main's picture then, goes back to the rest picture
+    // wherever that picture is not it already.
+    MakeCleanOverlaid();
+    if (shownLookKnown_ && shownLook_ == overlayLook_) {
+      stale_ = lastDrawn_;
+    } else {
+      stale_ = lastFrame_;
+      stale_.Join(tiles);
+    }
+    covered_ = tiles;
+    copied_ = lastFrame_;
+    copied_.Join(tiles);
+  } else {
+    // Hikei holds this frame on the rest picture, which Main shows but
+    // where the last frame drew and what was drawn onto it since.
+    stale_ = lastDrawn_;
+    covered_ = h.Damage();
+    covered_.Intersect(tiles);
+    copied_ = lastDrawn_;
+  }
+  stale_.Join(m.Damage());
+  copied_.Join(m.Damage());
+  copied_.Join(h.Damage());
+  lastDrawn_ = h.Damage();
+  if (m.ExchangeTargets(h, copied_)) {
+    overlay_.PutOverWhere(m, m, covered_);
+  } else {
+    m.CopyFromWhere(h, copied_);
+    overlay_.PutOverWhere(m, h, covered_);
+    stale_ = lastDrawn_;
+    if (entering) stale_.Join(tiles);
+  }
+  h.ClsWhere(stale_, &cleanOverlaid_);
+  hikeiHoldsOverlay_ = true;
+  lastFrame_ = lastDrawn_;
+  lastFrame_.Join(tiles);
+  shownLook_ = overlayLook_;
+  shownLookKnown_ = true;
+}
+
+void BattleFWindow::TakeOverlayOutOfHikei() {
+  if (!hikeiHoldsOverlay_) return;
+  hikeiHoldsOverlay_ = false;
+  Surface& h = Hikei.surface;
+  h.ForgetBeforeNextUse();
+  // Hikei holds the rest picture: the overlay's tiles go back to clean_, as
+  // if it had never been there (the pen and what is marked as drawn stay).
+  const bool unchanged = h.Generation() == hikeiGeneration_;
+  const bool undrawn = h.Damage().Empty();
+  const double x = h.currentX, y = h.currentY;
+  h.ClsWhere(overlay_.Tiles(), &clean_);
+  if (undrawn) h.ClearDamage();
+  h.currentX = x;
+  h.currentY = y;
+  if (unchanged) hikeiGeneration_ = h.Generation();
 }
 
 void BattleFWindow::DrawObstaclesOntoMain() {

@@ -45,6 +45,9 @@ class BattleFWindow : public plat::Form {
   // InvalidateField, and the next frame copies and clears all of it.
   void DrawKyara();
   void InvalidateField() { wholeFieldNext_ = true; }
+  // Whether Hikei keeps the panel and the strip until its next use (what a
+  // measurement or a test looks at; no one else sees it).
+  bool HikeiKeepsOverlay() const { return hikeiHoldsOverlay_; }
   // Every frame copies and clears the whole field (the reference picture the
   // redraw by parts is held to).
   bool redrawWhole = false;
@@ -143,6 +146,8 @@ class BattleFWindow : public plat::Form {
   // drawing is skipped.
   void PenAfterPanel(const PanelLook& look);
   void PenAfterStrip();
+  // This frame's look, from what SttsShow and InfoMsgShow read.
+  void ReadLook();
   // Inside a frame by parts: the panel and the strip drawn into Hikei, or
   // left to the overlay when it shows them (built once they showed the same
   // two frames running).
@@ -168,6 +173,33 @@ class BattleFWindow : public plat::Form {
   plat::DamageGrid drawnBefore_, lastDrawn_, lastFrame_, copied_, covered_, stale_, moved_;
   // Whether the next frame copies and clears the whole field.
   bool wholeFieldNext_ = true;
+  // Overlay builds so far (each build is a look of its own).
+  uint64_t overlayBuilds_ = 0;
+  // The overlay was built in this frame.
+  bool overlayBuiltNow_ = false;
+
+  // While the panel and the strip stay as they are, Hikei keeps them too:
+  // its rest picture is clean_ with the overlay put over (cleanOverlaid_).
+  // A frame then draws on that picture, goes to Main by exchanging the two
+  // pictures, gets the overlay put over only where it drew under it, and
+  // Hikei goes back to its rest picture only where the last frame drew.
+  //
+  // Main shows exactly what drawing on the bare rest picture and putting the
+  // overlay over once would show: every layer of a frame sets each bit of a
+  // pixel to 0, to 1, or leaves it (or flips it), and the overlay forces or
+  // leaves each bit, so putting it over a second time changes nothing the
+  // layers between did not already settle.
+  //
+  // Hikei keeps the overlay only from one frame to the next: a frame that
+  // shows another look or no overlay, or that is not by parts, takes it out
+  // first, and so does anything else that uses Hikei in between (Hikei
+  // announces the use), so everyone else finds Hikei as before.
+  void HandOverKeepingOverlay();
+  void TakeOverlayOutOfHikei();
+  void MakeCleanOverlaid();
+  plat::Image cleanOverlaid_;
+  uint64_t cleanOverlaidKey_ = 0, cleanOverlaidBuild_ = 0;  // the clean_ and the overlay it was made from
+  bool hikeiHoldsOverlay_ = false;
 
   // The obstacles never move, and nothing under them shows through them
   // (their mask and picture force or keep each bit, and every layer drawn
@@ -176,6 +208,8 @@ class BattleFWindow : public plat::Form {
   // it (clean_), and an obstacle is drawn again only where something else
   // drew this frame. Everything else sees no difference.
   void MakeClean();
+  // What clean_ must show now, as a key.
+  uint64_t CleanKey() const;
   void PutHikeiBack(const plat::DamageGrid& where);
   void DrawObstacles(bool onlyWhereDrawn);
   // Obstacle o onto s: all of it, or the part inside [x0, x1) x [y0, y1).

@@ -149,8 +149,7 @@ void BattleFWindow::InfoMsgShow() {
   stripNow_.font.points = 12;
 }
 
-void BattleFWindow::ComposePanels() {
-  plat::Surface& h = Hikei.surface;
+void BattleFWindow::ReadLook() {
   lookNow_.panel = panelNow_;
   lookNow_.strip = stripUp_;
   if (stripUp_) {
@@ -158,6 +157,10 @@ void BattleFWindow::ComposePanels() {
   } else {
     lookNow_.stripLook = StripLook{};
   }
+}
+
+void BattleFWindow::ComposePanels() {
+  plat::Surface& h = Hikei.surface;
   drawnBefore_ = h.Damage();
 
   useOverlay_ = overlay_.Built() && overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
@@ -170,6 +173,8 @@ void BattleFWindow::ComposePanels() {
       if (stripUp_) DrawStrip(s);
     });
     overlayLook_ = lookNow_;
+    ++overlayBuilds_;
+    overlayBuiltNow_ = true;
     useOverlay_ = true;
   }
   if (useOverlay_) {

@@ -4,6 +4,7 @@
 // cheap: a bit per tile, joined with OR, read back as rectangles.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,10 @@ class DamageGrid {
   // that goes row by row needs, without the joining.
   template <class F>
   void ForEachRun(F&& f) const;
+  // The same runs, cut to the tiles that hold any of the pixels
+  // [x0, x1) x [y0, y1).
+  template <class F>
+  void ForEachRunWithin(int64_t x0, int64_t y0, int64_t x1, int64_t y1, F&& f) const;
 
  private:
   int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0, words_ = 0;
@@ -118,6 +123,27 @@ void DamageGrid::ForEachRun(F&& f) const {
       const int end = NextClear(row, c);
       f(TileRect(c, end - 1, r, r));
       c = end < cols_ ? NextSet(row, end) : cols_;
+    }
+  }
+}
+
+template <class F>
+void DamageGrid::ForEachRunWithin(int64_t x0, int64_t y0, int64_t x1, int64_t y1, F&& f) const {
+  x0 = x0 < 0 ? 0 : x0, y0 = y0 < 0 ? 0 : y0;
+  x1 = x1 > width_ ? width_ : x1, y1 = y1 > height_ ? height_ : y1;
+  if (!any_ || x0 >= x1 || y0 >= y1) return;
+  const int c0 = static_cast<int>(x0 / kTile), c1 = static_cast<int>((x1 - 1) / kTile) + 1;
+  const int r0 = static_cast<int>(y0 / kTile), r1 = static_cast<int>((y1 - 1) / kTile);
+  if (all_) {
+    f(TileRect(c0, c1 - 1, r0, r1));
+    return;
+  }
+  for (int r = r0; r <= r1; ++r) {
+    const uint64_t* row = bits_.data() + static_cast<std::size_t>(r) * words_;
+    for (int c = NextSet(row, c0); c < c1;) {
+      const int end = std::min(NextClear(row, c), c1);
+      f(TileRect(c, end - 1, r, r));
+      c = end < c1 ? NextSet(row, end) : c1;
     }
   }
 }

@@ -51,10 +51,13 @@ void Overlay::Build(int width, int height, const std::function<void(Surface&)>& 
 }
 
 bool Overlay::PutOverWhere(Surface& dst, const Surface& src, const DamageGrid& where) const {
+  const Image& from = src.Target();
+  return PutOverWhere(dst.Target(), from, where);
+}
+
+bool Overlay::PutOverWhere(Image& to, const Image& from, const DamageGrid& where) const {
   const Image& a = low_.Target();
   const Image& b = high_.Target();
-  const Image& from = src.Target();
-  Image& to = dst.Target();
   const int w = a.width;
   for (const Image* img : {&b, &from, static_cast<const Image*>(&to)}) {
     if (img->width != w || img->height != a.height) return false;

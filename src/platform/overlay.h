@@ -34,6 +34,8 @@ class Overlay {
   // dst; all of one size with the overlay, else nothing is done and false
   // is returned). Marks nothing: the caller knows which of them changed.
   bool PutOverWhere(Surface& dst, const Surface& src, const DamageGrid& where) const;
+  // The same for pictures of the overlay's size.
+  bool PutOverWhere(Image& dst, const Image& src, const DamageGrid& where) const;
 
  private:
   Surface low_, high_;

@@ -69,12 +69,19 @@ void Surface::TouchWithin(const DamageGrid& tiles, int64_t x0, int64_t y0, int64
   shownDamage_.AddWithin(x0, y0, x1, y1, tiles);
 }
 
-void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) { Touch(x0, y0, x1, y1); }
+void Surface::MarkDamaged(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  Use();
+  Touch(x0, y0, x1, y1);
+}
 void Surface::MarkDamaged(const DamageGrid& where) {
+  Use();
   if (where.Empty() && where.Width() == width_ && where.Height() == height_) return;
   Touch(where);
 }
-void Surface::InvalidateAll() { Touch(); }
+void Surface::InvalidateAll() {
+  Use();
+  Touch();
+}
 
 namespace {
 
@@ -107,6 +114,7 @@ const Image* Fitting(const Image* clean, const Image& img) {
 }  // namespace
 
 void Surface::ClsWhere(const DamageGrid& where, const Image* clean) {
+  Use();
   if (!hasImages_) MakeImages();
   clean = Fitting(clean, persistent_);
   if (!autoRedraw_ || (where.All() && !clean) || where.Width() != width_ || where.Height() != height_) return Cls();
@@ -119,6 +127,7 @@ void Surface::ClsWhere(const DamageGrid& where, const Image* clean) {
 }
 
 void Surface::HandOverWhere(Surface& dst, const DamageGrid& where, const Image* clean) {
+  Use();
   if (!hasImages_) MakeImages();
   Image& to = dst.Target();
   clean = Fitting(clean, persistent_);
@@ -168,6 +177,7 @@ void CopyTiles(Image& to, const Image& from, const DamageGrid& where) {
 }  // namespace
 
 void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
+  Use();
   const Image& from = src.Target();
   Image& to = Target();
   if (from.width != to.width || from.height != to.height || where.Width() != to.width ||
@@ -181,6 +191,7 @@ void Surface::CopyFromWhere(const Surface& src, const DamageGrid& where) {
 }
 
 bool Surface::ExchangeTargets(Surface& other, const DamageGrid& where) {
+  Use();
   Image &a = Target(), &b = other.Target();
   if (&a == &b || a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
   a.pixels.swap(b.pixels);
@@ -208,6 +219,13 @@ Surface::Surface(int width, int height, Color back)
   generation_ = ++g_surfaces << 32;
 }
 
+void Surface::RunBeforeUse() const {
+  // Forgotten first: the call may use the surface itself.
+  const std::function<void()> f = std::move(beforeUse_.f);
+  beforeUse_.f = nullptr;
+  f();
+}
+
 void Surface::MakeImages() const {
   hasImages_ = true;
   Compose(persistent_, width_, height_, back_, Picture());
@@ -215,12 +233,14 @@ void Surface::MakeImages() const {
 }
 
 void Surface::ReleaseImages() {
+  Use();
   hasImages_ = false;
   persistent_ = Image();
   screen_ = Image();
 }
 
 void Surface::Resize(int width, int height) {
+  Use();
   // A picture that reaches past the old size stays cut at it.
   if (!hasImages_ && (Picture().width > width_ || Picture().height > height_)) MakeImages();
   width_ = std::max(width, 0);
@@ -235,6 +255,7 @@ void Surface::Resize(int width, int height) {
 }
 
 void Surface::SetBackColor(Color c) {
+  Use();
   back_ = c;
   if (hasImages_) MakeImages();
   Touch();
@@ -245,6 +266,7 @@ void Surface::SetPicture(const Image& picture) {
 }
 
 void Surface::SetPicture(std::shared_ptr<const Image> picture) {
+  Use();
   picture_ = std::move(picture);
   if (hasImages_) MakeImages();
   Touch();
@@ -253,12 +275,14 @@ void Surface::SetPicture(std::shared_ptr<const Image> picture) {
 void Surface::ClearPicture() { SetPicture(Image()); }
 
 void Surface::SnapshotToPicture() {
+  Use();
   if (!hasImages_) MakeImages();
   picture_ = std::make_shared<const Image>(persistent_);
   Touch();
 }
 
 void Surface::SetAutoRedraw(bool on) {
+  Use();
   if (on == autoRedraw_) return;
   // What was shown stays shown: switching backing off keeps the persistent
   // image on the screen until something is drawn over it.
@@ -268,6 +292,7 @@ void Surface::SetAutoRedraw(bool on) {
 }
 
 void Surface::Cls() {
+  Use();
   if (!hasImages_) {
     // Already the back colour with the picture.
   } else if (autoRedraw_) {
@@ -281,15 +306,18 @@ void Surface::Cls() {
 }
 
 void Surface::Refresh() {
+  Use();
   if (!autoRedraw_ && hasImages_) screen_ = persistent_;
   Touch();
 }
 
 const Image& Surface::Target() const {
+  Use();
   if (!hasImages_) MakeImages();
   return autoRedraw_ ? persistent_ : screen_;
 }
 Image& Surface::Target() {
+  Use();
   if (!hasImages_) MakeImages();
   return autoRedraw_ ? persistent_ : screen_;
 }

@@ -14,6 +14,7 @@
 // even.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,18 @@ class Surface {
   // marked in `where`, other in `where` and `keep`.
   bool ExchangeTargets(Surface& other, const DamageGrid& where, const DamageGrid& keep);
 
+  // --- a use announced ---
+  // f is called once, before the next call that reads or changes this
+  // surface's pixels (its drawing target or shown image, a copy from it, a
+  // mark of where they changed), its picture, back colour, size or
+  // backing, and is then forgotten. An owner that keeps something of its
+  // own in the surface between its own uses puts it back there first, so
+  // that everyone else finds the surface as they left it. Setting another
+  // replaces it; a copy of the surface, or a surface assigned over it,
+  // drops it uncalled.
+  void CallBeforeNextUse(std::function<void()> f) { beforeUse_.f = std::move(f); }
+  void ForgetBeforeNextUse() { beforeUse_.f = nullptr; }
+
   // --- attributes (they stay until changed) ---
   MixMode drawMode = MixMode::Copy;
   FillStyle fillStyle = FillStyle::Transparent;
@@ -180,6 +193,21 @@ class Surface {
   uint64_t generation_ = 0;
   DamageGrid damage_;
   mutable DamageGrid shownDamage_;
+  // The call before the next use; a copy starts without one.
+  struct UseHook {
+    std::function<void()> f;
+    UseHook() = default;
+    UseHook(const UseHook&) {}
+    UseHook& operator=(const UseHook&) {
+      f = nullptr;
+      return *this;
+    }
+  };
+  mutable UseHook beforeUse_;
+  void Use() const {
+    if (beforeUse_.f) RunBeforeUse();
+  }
+  void RunBeforeUse() const;
   void MakeImages() const;
   void Touch();                                                  // everywhere
   void Touch(int64_t x0, int64_t y0, int64_t x1, int64_t y1);    // [x0, x1) x [y0, y1)

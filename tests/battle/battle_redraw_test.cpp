@@ -35,6 +35,29 @@ class BattleRedraw : public battle_test::BattleDesk {
   // seconds, and the readiness read from them, run the same in every run.
   void StartOnAWholeSecond() { backend->SleepUntil((std::floor(backend->NowMs() / 1000) + 1) * 1000); }
 
+  // A fresh program with the battle window on background 3, redrawing the
+  // whole field every frame or by parts.
+  game::BattleFWindow& FreshField(bool whole) {
+    Fresh();
+    game::BattleFWindow& w = BattleF();
+    w.redrawWhole = whole;
+    game::SetBattleBackground(3);
+    return w;
+  }
+
+  // The hero standing facing `facing` at (x, y) with hp of 300 hit points,
+  // fifty shots allowed and no drops about.
+  static void PlaceHero(int facing, int x, int y, const char* hp) {
+    G.HeroState = 1;
+    G.HeroFacing = static_cast<uint8_t>(facing);
+    G.HeroX = static_cast<int16_t>(x);
+    G.HeroY = static_cast<int16_t>(y);
+    G.MaxShots = 50;
+    for (uint8_t& d : G.DropItem) d = game::NoDrop;
+    game::Stats().SetText(game::Stat::HpM, "300");
+    game::Stats().SetText(game::Stat::Hp, hp);
+  }
+
   // Plays the script from a fresh program and gives the field's fingerprint
   // after every frame. With `settles`, the readiness runs up only twice, so
   // that the panel and the strip stay as they are through the second half
@@ -65,14 +88,7 @@ class BattleRedraw : public battle_test::BattleDesk {
       G.ObstacleW[o] = G.ObstacleH[o] = 40;
     }
     w.DrawObstaclesOntoMain();
-    G.HeroState = 1;
-    G.HeroFacing = 1;
-    G.HeroX = 188;
-    G.HeroY = 204;
-    G.MaxShots = 50;
-    for (uint8_t& d : G.DropItem) d = game::NoDrop;
-    game::Stats().SetText(game::Stat::HpM, "300");
-    game::Stats().SetText(game::Stat::Hp, "300");
+    PlaceHero(1, 188, 204, "300");
 
     std::vector<uint64_t> frames;
     for (int k = 0; k < 200; ++k) {
@@ -157,10 +173,7 @@ class BattleRedraw : public battle_test::BattleDesk {
   // and `unmarked` the frames that changed a pixel of Main in a tile they
   // did not mark to be presented.
   std::vector<uint64_t> PlayPanel(bool whole, std::vector<bool>* shown = nullptr, std::vector<int>* unmarked = nullptr) {
-    Fresh();
-    game::BattleFWindow& w = BattleF();
-    w.redrawWhole = whole;
-    game::SetBattleBackground(3);
+    game::BattleFWindow& w = FreshField(whole);
     G.EnemyCount = 0;
     G.HeroState = 0;
     G.MaxShots = 50;
@@ -336,6 +349,82 @@ TEST_F(BattleRedraw, ThePanelShowsEveryChangeOfWhatItShowsAndOfWhatCrossesIt) {
   EXPECT_NE(whole[186], whole[185]);
   EXPECT_EQ(whole[187], whole[185]);
   EXPECT_FALSE(shown[189]);
+}
+
+// While the panel and the strip stay as they are, Hikei keeps them between
+// frames; whoever uses Hikei in between finds it as a whole-field redraw
+// leaves it. Over a still look with a walking hero and a shot crossing the
+// panel: a hatch drawn into Hikei in the same pause as a new message, a
+// drawing with the look unchanged, Hikei read, a spark drawn into it as the
+// readiness bar shrinks, text printed where the pen was put, and a new
+// background.
+TEST_F(BattleRedraw, HikeiKeepsThePanelOnlyUntilSomeoneElseUsesIt) {
+  struct Run {
+    std::vector<uint64_t> frames, reads;
+    int kept = 0;
+  };
+  auto play = [this](bool whole) {
+    game::BattleFWindow& w = FreshField(whole);
+    G.EnemyCount = 0;
+    G.ObstacleCount = 0;
+    PlaceHero(3, 20, 200, "280");
+    StartOnAWholeSecond();
+    Run run;
+    plat::Surface seen(417, 449, 0);
+    seen.SetAutoRedraw(true);
+    for (int k = 0; k < 200; ++k) {
+      G.HeroX = static_cast<int16_t>(20 + 2 * k);
+      G.ShotDir[0] = k >= 20 && k < 45 ? 1 : 0;
+      G.ShotX[0] = 150;
+      G.ShotY[0] = static_cast<int16_t>(200 - 8 * (k - 20));
+      plat::Surface& h = w.Hikei.surface;
+      if (k == 30) {
+        // As a spell waiting for its confirmation: the field hatched in the
+        // back buffer, and the question in the strip.
+        h.fillStyle = plat::FillStyle::DiagonalCross;
+        h.fillColor = plat::Rgb(255, 0, 0);
+        h.Box(0, 0, 416, 448, plat::Rgb(255, 0, 0));
+        h.fillStyle = plat::FillStyle::Transparent;
+        game::SetInfoMessage("発動しても良いですか？");
+      }
+      if (k == 60) h.FilledBox(200, 5, 260, 40, plat::Rgb(0, 255, 0));
+      if (k == 75) {
+        seen.BitBlt(0, 0, 417, 449, h, 0, 0, plat::Rop::SrcCopy);
+        run.reads.push_back(Fingerprint(seen.Target()));
+      }
+      if (k == 80) {
+        // A spark into the back buffer as the bar starts again from nothing.
+        h.FilledBox(300, 20, 330, 60, plat::Rgb(255, 255, 0));
+        G.LastShotTime = plat::Timer();
+      }
+      if (k == 170) {
+        h.foreColor = plat::Rgb(255, 255, 0);
+        h.currentX = 120;
+        h.currentY = 15;
+        h.Print("ここ");
+      }
+      if (k == 185) game::SetBattleBackground(5);
+      w.DrawKyara();
+      run.frames.push_back(Fingerprint(w.Main.surface.Screen()));
+      if (w.HikeiKeepsOverlay()) ++run.kept;
+      backend->SleepUntil(backend->NowMs() + 20);
+    }
+    seen.BitBlt(0, 0, 417, 449, w.Hikei.surface, 0, 0, plat::Rop::SrcCopy);
+    run.reads.push_back(Fingerprint(seen.Target()));
+    w.redrawWhole = false;
+    return run;
+  };
+  const Run whole = play(true);
+  const Run parts = play(false);
+  ASSERT_EQ(whole.frames.size(), parts.frames.size());
+  for (size_t k = 0; k < whole.frames.size(); ++k) ASSERT_EQ(parts.frames[k], whole.frames[k]) << "frame " << k;
+  EXPECT_EQ(parts.reads, whole.reads);
+  // Hikei did keep the panel through most frames (the whole-field redraw
+  // never does).
+  EXPECT_EQ(whole.kept, 0);
+  EXPECT_GT(parts.kept, 100);
+  EXPECT_NE(whole.frames[29], whole.frames[30]);
+  EXPECT_NE(whole.frames[169], whole.frames[170]);
 }
 
 }  // namespace

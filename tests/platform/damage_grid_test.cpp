@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -72,6 +73,45 @@ TEST(DamageGrid, BlocksJoinIntoFewRectangles) {
   EXPECT_EQ(odd.Rects()[0], (Rect{8, 8, 5, 3}));
   odd.AddAll();
   EXPECT_EQ(odd.Rects(), (std::vector<Rect>{{0, 0, 13, 11}}));
+}
+
+// The runs within a box are the grid's runs cut to the tiles of the box:
+// each set tile there exactly once, nothing outside.
+TEST(DamageGrid, RunsWithinABoxAreTheSetTilesOfTheBox) {
+  std::mt19937 rng(7);
+  for (const auto& s : {std::pair{417, 449}, std::pair{1030, 17}, std::pair{13, 11}}) {
+    for (int round = 0; round < 40; ++round) {
+      DamageGrid g(s.first, s.second);
+      std::uniform_int_distribution<int> x(-20, s.first + 20), y(-20, s.second + 20), len(0, 200);
+      for (int i = 0; i < round % 6; ++i) {
+        const int x0 = x(rng), y0 = y(rng);
+        g.Add(x0, y0, x0 + len(rng), y0 + len(rng));
+      }
+      if (round == 39) g.AddAll();
+      const int bx = x(rng), by = y(rng), bw = len(rng), bh = len(rng);
+      SCOPED_TRACE(testing::Message() << s.first << "x" << s.second << " round " << round << " box " << bx << ","
+                                      << by << " " << bw << "x" << bh);
+      std::vector<int> hits(static_cast<size_t>(g.Cols()) * g.Rows(), 0);
+      g.ForEachRunWithin(bx, by, bx + bw, by + bh, [&](const Rect& r) {
+        ASSERT_GT(r.w, 0);
+        ASSERT_GT(r.h, 0);
+        for (int ty = r.y; ty < r.y + r.h; ty += DamageGrid::kTile)
+          for (int tx = r.x; tx < r.x + r.w; tx += DamageGrid::kTile)
+            ++hits[static_cast<size_t>(ty / DamageGrid::kTile) * g.Cols() + tx / DamageGrid::kTile];
+      });
+      for (int r = 0; r < g.Rows(); ++r) {
+        for (int c = 0; c < g.Cols(); ++c) {
+          // A tile holds a pixel of the box that lies in the picture.
+          const int x0 = std::max(bx, 0), y0 = std::max(by, 0);
+          const int x1 = std::min(bx + bw, g.Width()), y1 = std::min(by + bh, g.Height());
+          const bool inBox = x0 < x1 && y0 < y1 && (c + 1) * DamageGrid::kTile > x0 && c * DamageGrid::kTile < x1 &&
+                             (r + 1) * DamageGrid::kTile > y0 && r * DamageGrid::kTile < y1;
+          ASSERT_EQ(hits[static_cast<size_t>(r) * g.Cols() + c], inBox && g.TileSet(c, r) ? 1 : 0)
+              << "tile " << c << "," << r;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

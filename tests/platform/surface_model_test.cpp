@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 
 #include "platform/pixel_helpers.h"
 #include "platform/surface.h"
@@ -145,6 +147,68 @@ TEST(SurfaceModel, PixelOutsideIsZeroAndAttributesStay) {
   EXPECT_EQ(s.fillStyle, plat::FillStyle::Solid);
   EXPECT_EQ(s.fillColor, kInk);
   EXPECT_EQ(s.drawWidth, 5);
+}
+
+// An owner told before the next use: every call that reads or changes the
+// pixels (or the picture, the back colour, the size, the backing) calls it
+// once, first, so what it puts in the surface is what that call finds; a
+// look at the size, the text metrics, the change count or the marks does
+// not; a copy of the surface, or a surface assigned over it, is told nothing.
+TEST(SurfaceModel, AnOwnerIsToldOnceBeforeTheNextUse) {
+  struct Use {
+    std::string name;
+    std::function<void(Surface&)> call;
+  };
+  Surface other(4, 2, kBlack);
+  const Use uses[] = {
+      {"Target", [](Surface& s) { (void)static_cast<const Surface&>(s).Target(); }},
+      {"Pixel", [](Surface& s) { (void)s.Pixel(0, 0); }},
+      {"a copy from it", [&](Surface& s) { other.BitBlt(0, 0, 4, 2, s, 0, 0, plat::Rop::SrcCopy); }},
+      {"a copy of its tiles", [&](Surface& s) { other.CopyFromWhere(s, plat::DamageGrid(4, 2)); }},
+      {"an exchange", [&](Surface& s) { other.ExchangeTargets(s, plat::DamageGrid(4, 2)); }},
+      {"FilledBox", [](Surface& s) { s.FilledBox(0, 0, 1, 1, kBlack); }},
+      {"Print", [](Surface& s) { s.Print("a"); }},
+      {"Cls", [](Surface& s) { s.Cls(); }},
+      {"ClsWhere", [](Surface& s) { s.ClsWhere(plat::DamageGrid(4, 2)); }},
+      {"Refresh", [](Surface& s) { s.Refresh(); }},
+      {"SetPicture", [](Surface& s) { s.SetPicture(Image(1, 1, kInk)); }},
+      {"SetBackColor", [](Surface& s) { s.SetBackColor(kBlack); }},
+      {"SetAutoRedraw", [](Surface& s) { s.SetAutoRedraw(!s.AutoRedraw()); }},
+      {"Resize", [](Surface& s) { s.Resize(3, 3); }},
+      {"MarkDamaged", [](Surface& s) { s.MarkDamaged(0, 0, 1, 1); }},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    Surface s = Field(true);
+    int told = 0;
+    Color found = 0;
+    // What the owner puts back is there before the use.
+    s.CallBeforeNextUse([&] {
+      ++told;
+      s.FilledBox(3, 1, 3, 1, kInk);
+      found = s.Pixel(3, 1);
+    });
+    (void)s.Width(), (void)s.Damage(), (void)s.Generation(), (void)s.TextWidth("a"), (void)s.Picture();
+    EXPECT_EQ(told, 0);
+    use.call(s);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(found, kInk);
+    use.call(s);
+    EXPECT_EQ(told, 1);
+  }
+  // Dropped uncalled: by the owner, by a copy, by a surface put in its place.
+  int told = 0;
+  Surface s = Field(true);
+  s.CallBeforeNextUse([&] { ++told; });
+  s.ForgetBeforeNextUse();
+  s.Cls();
+  s.CallBeforeNextUse([&] { ++told; });
+  Surface copy = s;
+  copy.Cls();
+  EXPECT_EQ(told, 0);
+  s = Field(true);
+  s.Cls();
+  EXPECT_EQ(told, 0);
 }
 
 }  // namespace
