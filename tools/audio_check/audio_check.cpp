@@ -4,7 +4,8 @@
 //   parvelin-audio-check [--mid FILE] [--disk RAWFILE]
 //   parvelin-audio-check --as-offline FILE.mid [--seconds S]
 //
-// Without --mid it plays a short piece it writes itself. With --disk the
+// Without --mid it plays a short piece it writes itself (and waits for its
+// end, which a piece given by --mid is not waited for). With --disk the
 // mixer writes its output into RAWFILE (SDL's disk driver) and the check
 // also proves that the music is not silence.
 //
@@ -322,7 +323,9 @@ int main(int argc, char** argv) {
   }
   auto tmp = std::filesystem::temp_directory_path() / ("parvelin-audio-check-" + std::to_string(getpid()));
   std::filesystem::create_directories(tmp);
-  if (mid.empty()) {
+  // Only the short piece of its own is waited for to its end.
+  const bool ownPiece = mid.empty();
+  if (ownPiece) {
     mid = (tmp / "Test.mid").string();
     std::vector<uint8_t> piece = TestPiece();
     std::ofstream(mid, std::ios::binary).write(reinterpret_cast<const char*>(piece.data()),
@@ -387,13 +390,17 @@ int main(int argc, char** argv) {
     std::printf("change of piece: min %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms (300 changes)\n",
                 ms.front(), ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
     Check(audio.MidiMode() == plat::kMidiModePlaying, "the piece plays");
-    // The piece is about a second long; give it up to six to end.
-    int mode = plat::kMidiModePlaying;
-    for (int i = 0; i < 120 && mode == plat::kMidiModePlaying; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      mode = audio.MidiMode();
+    if (ownPiece) {
+      // The piece is about a second long; give it up to six to end.
+      int mode = plat::kMidiModePlaying;
+      for (int i = 0; i < 120 && mode == plat::kMidiModePlaying; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        mode = audio.MidiMode();
+      }
+      Check(mode == plat::kMidiModeStopped, "a piece played to its end reports stopped");
+    } else {
+      std::printf("--   a piece played to its end: not waited for (a given piece may be long)\n");
     }
-    Check(mode == plat::kMidiModeStopped, "a piece played to its end reports stopped");
     ChangePiece(audio, mid);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
