@@ -151,11 +151,10 @@ void BattleFWindow::DrawKyara() {
     ReadLook();
     h.font = pen;
   }
-  if (hikeiHoldsOverlay_ && !(useClean_ && CleanKey() == cleanKey_ && !Main.surface.AutoRedraw() && overlay_.Built() &&
-                              overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
-                              lookNow_ == overlayLook_))
+  const uint64_t cleanKey = useClean_ ? CleanKey() : 0;
+  if (hikeiHoldsOverlay_ && !(useClean_ && cleanKey == cleanKey_ && !Main.surface.AutoRedraw() && OverlayShowsLookNow()))
     TakeOverlayOutOfHikei();
-  if (useClean_) MakeClean();
+  if (useClean_) MakeClean(cleanKey);
   // Hikei still holds the obstacles where nothing drew since the last frame.
   const bool kept = useClean_ && obstaclesKept_ && h.Generation() == hikeiGeneration_;
 
@@ -294,9 +293,8 @@ uint64_t BattleFWindow::CleanKey() const {
   return key;
 }
 
-void BattleFWindow::MakeClean() {
+void BattleFWindow::MakeClean(uint64_t key) {
   Surface& h = Hikei.surface;
-  const uint64_t key = CleanKey();
   if (key == cleanKey_ && clean_.width == h.Width() && clean_.height == h.Height()) return;
   cleanKey_ = key;
   const int obstacles = std::min<int>(G.ObstacleCount, kObstacleSlots);
@@ -474,7 +472,6 @@ void BattleFWindow::TakeOverlayOutOfHikei() {
   if (!hikeiHoldsOverlay_) return;
   hikeiHoldsOverlay_ = false;
   Surface& h = Hikei.surface;
-  h.ForgetBeforeNextUse();
   // Hikei holds the rest picture: the overlay's tiles go back to clean_, as
   // if it had never been there (the pen and what is marked as drawn stay).
   const bool unchanged = h.Generation() == hikeiGeneration_;

@@ -101,7 +101,6 @@ void BattleFWindow::Reset() {
   std::fill(std::begin(StreakX), std::end(StreakX), 0.0);
   std::fill(std::begin(StreakY), std::end(StreakY), 0.0);
   wholeFieldNext_ = true;
-  hikeiHoldsOverlay_ = false;  // Hikei is made anew
 }
 
 void BattleFWindow::OnLoad() {

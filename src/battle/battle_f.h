@@ -148,6 +148,8 @@ class BattleFWindow : public plat::Form {
   void PenAfterStrip();
   // This frame's look, from what SttsShow and InfoMsgShow read.
   void ReadLook();
+  // Whether the overlay built last shows this frame's look, at Hikei's size.
+  bool OverlayShowsLookNow() const;
   // Inside a frame by parts: the panel and the strip drawn into Hikei, or
   // left to the overlay when it shows them (built once they showed the same
   // two frames running).
@@ -207,9 +209,9 @@ class BattleFWindow : public plat::Form {
   // the tiles Hikei drew go back to its background with the obstacles over
   // it (clean_), and an obstacle is drawn again only where something else
   // drew this frame. Everything else sees no difference.
-  void MakeClean();
-  // What clean_ must show now, as a key.
+  // What clean_ must show now, as a key; clean_ made anew for another.
   uint64_t CleanKey() const;
+  void MakeClean(uint64_t key);
   void PutHikeiBack(const plat::DamageGrid& where);
   void DrawObstacles(bool onlyWhereDrawn);
   // Obstacle o onto s: all of it, or the part inside [x0, x1) x [y0, y1).

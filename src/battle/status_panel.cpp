@@ -159,12 +159,17 @@ void BattleFWindow::ReadLook() {
   }
 }
 
+bool BattleFWindow::OverlayShowsLookNow() const {
+  const plat::Surface& h = Hikei.surface;
+  return overlay_.Built() && overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
+         lookNow_ == overlayLook_;
+}
+
 void BattleFWindow::ComposePanels() {
   plat::Surface& h = Hikei.surface;
   drawnBefore_ = h.Damage();
 
-  useOverlay_ = overlay_.Built() && overlay_.Width() == h.Width() && overlay_.Height() == h.Height() &&
-                lookNow_ == overlayLook_;
+  useOverlay_ = OverlayShowsLookNow();
   if (!useOverlay_ && lastLookKnown_ && lookNow_ == lastLook_) {
     // The same two frames running: worth an overlay of its own.
     overlay_.Build(h.Width(), h.Height(), [&](plat::Surface& s) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -112,19 +113,7 @@ inline int DamageGrid::NextTile(const uint64_t* row, int c, uint64_t flip) const
 
 template <class F>
 void DamageGrid::ForEachRun(F&& f) const {
-  if (!any_) return;
-  if (all_) {
-    f(Rect{0, 0, width_, height_});
-    return;
-  }
-  for (int r = 0; r < rows_; ++r) {
-    const uint64_t* row = bits_.data() + static_cast<std::size_t>(r) * words_;
-    for (int c = NextSet(row, 0); c < cols_;) {
-      const int end = NextClear(row, c);
-      f(TileRect(c, end - 1, r, r));
-      c = end < cols_ ? NextSet(row, end) : cols_;
-    }
-  }
+  ForEachRunWithin(0, 0, width_, height_, std::forward<F>(f));
 }
 
 template <class F>

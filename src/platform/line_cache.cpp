@@ -3,10 +3,8 @@
 namespace plat::text {
 
 size_t LineCache::SizeOf(const Node& n) {
-  // The node, its list and index links, the text held twice, the spans and
-  // the mask.
-  return sizeof(Node) + 64 + 2 * n.text.capacity() + n.entry.spans.capacity() * sizeof(Span) +
-         n.entry.mask.capacity();
+  // The node, its list and index links, the text held twice and the mask.
+  return sizeof(Node) + 64 + 2 * n.text.capacity() + n.entry.mask.capacity();
 }
 
 LineEntry& LineCache::Get(int font, const std::string& text) {

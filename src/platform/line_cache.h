@@ -1,5 +1,5 @@
 // Rendered text lines kept for reuse: for each opened font, the lines already
-// measured or drawn, as the width and the glyph pixels (row spans) of the
+// measured or drawn, as the width and the glyph pixels (a mask) of the
 // line. The cache holds a bounded number of bytes and drops the least
 // recently used lines first. Not thread safe: the text code's lock guards it.
 #pragma once
@@ -13,24 +13,16 @@
 
 namespace plat::text {
 
-// A run of set pixels in one row of a rendered line: columns [x0, x1).
-struct Span {
-  int32_t row = 0;
-  int32_t x0 = 0;
-  int32_t x1 = 0;
-};
-
 struct LineEntry {
-  int width = -1;           // the measured width; -1 until measured
-  bool drawn = false;       // the spans below are filled
-  int maskWidth = 0;        // the rendered picture's size
+  int width = -1;      // the measured width; -1 until measured
+  bool drawn = false;  // the members below are filled
+  int maskWidth = 0;   // the rendered picture's size
   int maskHeight = 0;
-  std::vector<Span> spans;  // in row order
   // The box of the set pixels, [inkLeft, inkRight) x [inkTop, inkBottom):
   // empty while there are none.
   int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
-  // The same pixels as a mask of maskWidth x maskHeight bytes (1: set),
-  // made the first time the line is drawn clipped to tiles.
+  // The glyph pixels as a mask of maskWidth x maskHeight bytes (not 0: set),
+  // row by row; none for a line without any.
   std::vector<uint8_t> mask;
 };
 

@@ -1,7 +1,7 @@
 // The pixel loops under the masked transfers, the overlay, the hand-over of
-// a drawing and the text's glyph pixels: built for the plain x86-64 instruction set and for AVX2,
-// and the one the processor has is chosen once. The pixels are the same
-// either way.
+// a drawing and the text's glyph pixels: built for the plain x86-64
+// instruction set and for AVX2, and the one the processor has is chosen
+// once. The pixels are the same either way.
 #pragma once
 
 #include <cstdint>

@@ -122,36 +122,27 @@ OpenFont* FontFor(const FontSpec& want) {
   return last = &f;
 }
 
-// The rendered line as runs of set pixels, row by row.
-void FillSpans(LineEntry& e, glyphs::SizedFace& font, const std::string& utf8line) {
+// The rendered line's mask, and the box of its set pixels (no mask is kept
+// for a line without any).
+void FillMask(LineEntry& e, glyphs::SizedFace& font, const std::string& utf8line) {
   e.drawn = true;
   glyphs::LinePicture pic;
   if (!glyphs::Render(font, utf8line, pic)) return;
   e.maskWidth = pic.width;
   e.maskHeight = pic.height;
+  int left = pic.width, right = 0, top = pic.height, bottom = 0;
   for (int row = 0; row < pic.height; ++row) {
     const uint8_t* src = pic.bits.data() + static_cast<size_t>(row) * pic.width;
-    for (int col = 0; col < pic.width;) {
-      if (src[col] == 0) {
-        ++col;
-        continue;
-      }
-      const int start = col;
-      while (col < pic.width && src[col] != 0) ++col;
-      e.spans.push_back(Span{row, start, col});
-    }
+    int first = 0, last = pic.width;
+    while (first < pic.width && src[first] == 0) ++first;
+    if (first == pic.width) continue;
+    while (src[last - 1] == 0) --last;
+    left = std::min(left, first), right = std::max(right, last);
+    top = std::min(top, row), bottom = row + 1;
   }
-  e.spans.shrink_to_fit();
-  if (!e.spans.empty()) {
-    e.inkLeft = e.maskWidth;
-    e.inkRight = 0;
-    for (const Span& sp : e.spans) {
-      e.inkLeft = std::min(e.inkLeft, sp.x0);
-      e.inkRight = std::max(e.inkRight, sp.x1);
-    }
-    e.inkTop = e.spans.front().row;
-    e.inkBottom = e.spans.back().row + 1;
-  }
+  if (right <= left) return;
+  e.inkLeft = left, e.inkRight = right, e.inkTop = top, e.inkBottom = bottom;
+  e.mask = std::move(pic.bits);
 }
 
 // The line's pixels that lie in the clip's tiles, read from its mask over
@@ -170,29 +161,19 @@ void DrawMaskIn(Image& dst, int x, int y, const LineEntry& e, Color c, const Dam
   });
 }
 
-// The mask of a line, from its spans.
-void MakeMask(LineEntry& e) {
-  e.mask.assign(static_cast<size_t>(e.maskWidth) * e.maskHeight, 0);
-  for (const Span& sp : e.spans)
-    std::fill_n(e.mask.data() + static_cast<size_t>(sp.row) * e.maskWidth + sp.x0, sp.x1 - sp.x0, uint8_t{1});
-}
-
 void DrawFromMask(Image& dst, int x, int y, const LineEntry& e, Color c, const DamageGrid* clip) {
-  // Rows and columns of the line that fall on the picture, in the line's own
-  // coordinates (64-bit: x and y can be far off the picture).
-  const int64_t rowFirst = std::max<int64_t>(0, -static_cast<int64_t>(y));
-  const int64_t rowEnd = std::min<int64_t>(e.maskHeight, static_cast<int64_t>(dst.height) - y);
-  const int64_t colFirst = std::max<int64_t>(0, -static_cast<int64_t>(x));
-  const int64_t colEnd = std::min<int64_t>(e.maskWidth, static_cast<int64_t>(dst.width) - x);
+  // Rows and columns of the ink's box that fall on the picture, in the
+  // line's own coordinates (64-bit: x and y can be far off the picture).
+  if (e.mask.empty()) return;  // no ink
+  const int64_t rowFirst = std::max<int64_t>(e.inkTop, -static_cast<int64_t>(y));
+  const int64_t rowEnd = std::min<int64_t>(e.inkBottom, static_cast<int64_t>(dst.height) - y);
+  const int64_t colFirst = std::max<int64_t>(e.inkLeft, -static_cast<int64_t>(x));
+  const int64_t colEnd = std::min<int64_t>(e.inkRight, static_cast<int64_t>(dst.width) - x);
   if (rowFirst >= rowEnd || colFirst >= colEnd) return;
   if (clip != nullptr) return DrawMaskIn(dst, x, y, e, c, *clip, rowFirst, rowEnd, colFirst, colEnd);
-  // The ink's box row by row from the mask: short runs cost more one by one.
-  const int64_t a = std::max<int64_t>(colFirst, e.inkLeft), b = std::min<int64_t>(colEnd, e.inkRight);
-  const int64_t top = std::max<int64_t>(rowFirst, e.inkTop), bottom = std::min<int64_t>(rowEnd, e.inkBottom);
-  if (a >= b || top >= bottom) return;
-  MaskedFillRows(dst.pixels.data() + static_cast<size_t>(y + top) * dst.width + x + a, dst.width,
-                 e.mask.data() + static_cast<size_t>(top) * e.maskWidth + a, e.maskWidth, c, static_cast<int>(b - a),
-                 static_cast<int>(bottom - top));
+  MaskedFillRows(dst.pixels.data() + static_cast<size_t>(y + rowFirst) * dst.width + x + colFirst, dst.width,
+                 e.mask.data() + static_cast<size_t>(rowFirst) * e.maskWidth + colFirst, e.maskWidth, c,
+                 static_cast<int>(colEnd - colFirst), static_cast<int>(rowEnd - rowFirst));
 }
 
 }  // namespace
@@ -225,17 +206,13 @@ void DrawLine(Image& dst, int x, int y, const FontSpec& font, const std::string&
   if (f->font == nullptr) return;
   LineEntry& e = Lines().Get(f->number, utf8line);
   if (!e.drawn) {
-    FillSpans(e, *f->font, utf8line);
+    FillMask(e, *f->font, utf8line);
     Lines().Update();
   }
   if (ink != nullptr) *ink = Rect{x + e.inkLeft, y + e.inkTop, e.inkRight - e.inkLeft, e.inkBottom - e.inkTop};
   if (clip != nullptr && (clip->Width() != dst.width || clip->Height() != dst.height)) clip = nullptr;
   if (clip != nullptr && !clip->AnyIn(x, y, static_cast<int64_t>(x) + e.maskWidth, static_cast<int64_t>(y) + e.maskHeight))
     return;
-  if (e.mask.empty() && !e.spans.empty()) {
-    MakeMask(e);
-    Lines().Update();
-  }
   DrawFromMask(dst, x, y, e, c, clip);
 }
 

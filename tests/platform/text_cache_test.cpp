@@ -94,6 +94,21 @@ TEST(TextCache, ATinyCacheStillDrawsEveryLineRight) {
   ExpectCachedMatchesUncached();
 }
 
+// A line with no glyph pixels, drawn clipped to tiles or not, changes
+// nothing (and has no mask to read).
+TEST(TextCache, ALineWithoutInkDrawsNothing) {
+  plat::DamageGrid clip(60, 30);
+  clip.AddAll();
+  const plat::DamageGrid* const clips[] = {nullptr, &clip};
+  for (const plat::DamageGrid* c : clips) {
+    Image img(60, 30, kBack);
+    plat::Rect ink{1, 1, 1, 1};
+    plat::text::DrawLine(img, 2, 2, FontSpec{}, "    ", kInk, c, &ink);
+    EXPECT_EQ(FirstDifference(img, Image(60, 30, kBack)), "");
+    EXPECT_EQ(ink.w * ink.h, 0);
+  }
+}
+
 TEST(TextCache, TheCacheStaysWithinItsBoundAndRedrawsDroppedLines) {
   constexpr size_t kBound = 16 * 1024;
   CacheLimit limit(kBound);
@@ -133,7 +148,7 @@ TEST(LineCache, DropsTheLeastRecentlyUsedLineFirst) {
 
   // A line that grows past the bound keeps its place and pushes out the rest.
   plat::text::LineEntry& big = cache.Get(2, "big");
-  big.spans.resize(10000);
+  big.mask.resize(120000);
   big.drawn = true;
   cache.Update();
   EXPECT_EQ(cache.Lines(), 1u);
