@@ -169,11 +169,20 @@ class SdlBackend : public Backend {
   // connection as the sleeps watched it (or one read that does not wait,
   // when no sleep watched it since the last look); the pump runs when one of
   // them has something, and at least every kPumpAtLeastEveryMs for SDL's own
-  // timed work.
+  // timed work. After a short sleep that did not watch the connection, a
+  // pump within the slot asks its socket alone, without waiting, whether
+  // something came.
   void Poll(std::vector<InputEvent>& out) override {
     const double now = NowMs();
-    if (!inputPending_ && now - lastPollMs_ < kFrameMs) return;
+    if (!inputPending_ && now - lastPollMs_ < kFrameMs) {
+      if (!unwatchedSleep_ || !probe_) return;
+      unwatchedSleep_ = false;
+      pollfd fd{probe_->Fd(), POLLIN, 0};
+      if (poll(&fd, 1, 0) <= 0) return;
+      inputPending_ = true;
+    }
     lastPollMs_ = now;
+    unwatchedSleep_ = false;
     if (!inputPending_ && probe_ && !InputWaiting(now)) return;
     inputPending_ = false;
     lastPumpMs_ = now;
@@ -184,15 +193,21 @@ class SdlBackend : public Backend {
   // Sleeps, never spins and never dispatches: one sleep to the deadline on
   // the monotonic clock, so a step or frame wait wakes once. Input that
   // comes meanwhile waits in the display's queue for the next pump, which
-  // looks at most a picture slot after the last look. On X11 the sleep also
-  // watches the display's connection, so the pump needs no look of its own;
-  // input wakes it once, and the rest of the wait is slept without watching.
+  // looks at most a picture slot after the last look. On X11 a sleep longer
+  // than a picture slot also watches the display's connection, so the pump
+  // needs no look of its own; input wakes it once, and the rest of the wait
+  // is slept without watching. A shorter one (a battle step's, a frame's)
+  // does not: watching costs a sleep more than the look the next pump then
+  // makes at the socket.
   void SleepUntil(double deadline) override {
     for (;;) {
       const double left = deadline - NowMs();
       if (left <= 0) return;
       const long long ns = static_cast<long long>(std::ceil(left * 1e6));
-      if (probe_ && !inputPending_) {
+      if (probe_ && !inputPending_ && left <= kFrameMs) {
+        watched_ = false;
+        unwatchedSleep_ = true;
+      } else if (probe_ && !inputPending_) {
         pollfd fd{probe_->Fd(), POLLIN, 0};
         const timespec rel{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         if (ppoll(&fd, 1, &rel, nullptr) > 0) inputPending_ = true;
@@ -557,7 +572,8 @@ class SdlBackend : public Backend {
   bool reported_ = false;
   double lastPollMs_ = -1e18;
   double lastPumpMs_ = -1e18;
-  bool watched_ = false;  // a sleep watched the display's connection since the last look
+  bool watched_ = false;  // the last sleep before the look watched the display's connection
+  bool unwatchedSleep_ = false;  // a sleep since the last look did not watch it
 };
 
 }  // namespace
