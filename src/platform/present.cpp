@@ -178,15 +178,20 @@ void SettleDesktopPicture() {
 // leaves a picture that comes too soon to the next pump or wait.
 enum class Pacing { None, Pump, IfDue };
 static void PresentIf(Pacing pacing) {
-  Take(g_now);
   Backend& b = CurrentBackend();
+  const bool waits = pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0);
+  // Before its slot a picture that may not wait is not even looked for: it
+  // would be left to the next pump or wait, which compares with the last
+  // picture all the same (the battle's step pumps come twice as often as
+  // its pictures).
+  if (!waits && pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
+  Take(g_now);
   if (!Diff(g_now, g_last, g_valid, g_changed, b.WantsPixels())) {
     // Nothing new, or only pictures off the desktop: no picture, no wait.
     std::swap(g_last, g_now);
     return;
   }
-  if (pacing == Pacing::Pump && (!InTopLevelPass() || g_frameLoops > 0)) b.PaceFrame(g_lastPresentMs);
-  else if (pacing != Pacing::None && b.NowMs() - g_lastPresentMs < kFrameMs) return;
+  if (waits) b.PaceFrame(g_lastPresentMs);
   if (b.WantsPixels()) {
     ToBackend direct(b);
     const std::vector<Rect> rects = Compose(b.BeginDirectParts() ? &direct : nullptr);
