@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
       std::free(e);
     };
     xcb_generic_event_t* e = nullptr;
-    while (pending && (e = xcb_poll_for_queued_event(c))) take(e);
-    if (pending && (e = xcb_poll_for_event(c))) take(e);
+    while (pending && (e = xcb_poll_for_event(c))) take(e);
     while (pending && (e = xcb_wait_for_event(c))) take(e);
     pending = false;
     for (int y = 0; y < n; ++y)

@@ -134,15 +134,14 @@ class ShmPresenter final : public X11Presenter {
 
   // The server has read the image once the completion of the last put is
   // here: take what has come, first from what XCB has read already (a flush
-  // reads whatever waits on the connection before it writes), then with one
-  // read that does not wait, and wait only if it has not come yet. Nothing
-  // else is asked for on this connection; whatever else comes (an error of
-  // a put after a resize of the window, say) is dropped.
+  // reads whatever waits on the connection before it writes), then with
+  // reads that do not wait (XCB reads only when its queue is empty), and
+  // wait only if it has not come yet. Nothing else is asked for on this
+  // connection; whatever else comes (an error of a put after a resize of the
+  // window, say) is dropped.
   void TakeCompletion() {
     xcb_generic_event_t* e = nullptr;
-    while (pending_ && (e = xcb_poll_for_queued_event(c_))) Take(e);
-    if (pending_ && (e = xcb_poll_for_event(c_))) Take(e);
-    while (pending_ && (e = xcb_poll_for_queued_event(c_))) Take(e);
+    while (pending_ && (e = xcb_poll_for_event(c_))) Take(e);
     while (pending_ && (e = xcb_wait_for_event(c_))) Take(e);
     pending_ = false;  // null from the wait: the connection is gone, and nothing reads the image
   }
