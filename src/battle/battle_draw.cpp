@@ -34,6 +34,16 @@ void Masked(Surface& dst, int x, int y, int w, int h, const Src& mask, int mx, i
   dst.BitBltMasked(x, y, w, h, mask, mx, my, pic, px, py);
 }
 
+// A running signature with one more value in it (each bit of the value
+// reaches every bit of the result).
+uint64_t Mix(uint64_t sig, uint64_t v) {
+  uint64_t z = sig ^ (v + 0x9e3779b97f4a7c15ull + (sig << 6) + (sig >> 2));
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+constexpr uint64_t kSigBasis = 1469598103934665603ull;
+
 // The shot picture rows of the enemy-shot sheet by boss (-1: none).
 int BossShotRow(int bossNo) {
   switch (bossNo) {
@@ -131,7 +141,10 @@ void BattleFWindow::DrawKyara() {
   // This frame settles what Hikei holds: nothing needs to be told of its use.
   h.ForgetBeforeNextUse();
   // A Hikei made anew holds nothing of ours.
-  if (hikeiHoldsOverlay_ && h.Generation() != hikeiGeneration_) hikeiHoldsOverlay_ = false;
+  if (hikeiHoldsOverlay_ && h.Generation() != hikeiGeneration_) {
+    hikeiHoldsOverlay_ = false;
+    pending_.Clear();
+  }
   const bool boss = IsSet(G.BossBattle);
   const bool animating = IsSet(G.MagicAnimating);
   // A frame that goes to Main by parts lets the panel keep what Main shows;
@@ -158,52 +171,27 @@ void BattleFWindow::DrawKyara() {
   // Hikei still holds the obstacles where nothing drew since the last frame.
   const bool kept = useClean_ && obstaclesKept_ && h.Generation() == hikeiGeneration_;
 
-  if (boss && G.BossNo == Boss::Groith) Resume([&] { DrawStreaks(); });
+  const bool streaks = boss && G.BossNo == Boss::Groith;
+  ListSprites(boss, animating);
+  // Hikei still holding the overlay goes on from the picture it holds: what
+  // differs there from its rest picture is put back now, but for the tiles
+  // whose sprites stay as they were.
+  signedNow_ = hikeiHoldsOverlay_ && !streaks;
+  dirtyNow_ = h.Damage();  // drawn into by others since the last frame
+  if (signedNow_) SignSprites();
+  if (hikeiHoldsOverlay_) PutPendingBack(signedNow_);
+  if (!hikeiHoldsOverlay_ || animating) heldH_.known = heldM_.known = false;
 
-  if (!animating && (G.HeroState == 1 || G.HeroState == 2)) {
-    Resume([&] {
-      const int row = G.HeroState == 2 ? 40 : 0;
-      const int col = 40 * (G.HeroFacing - 1);
-      Masked(h, G.HeroX, G.HeroY, 40, 40, assets::Picture("KyaraK"), col, row, assets::Picture("Kyara"), col, row);
-    });
-  }
-
-  if (boss) {
-    Resume([&] {
-      const int bx = 40 * G.BossNo;
-      Masked(h, G.EnemyX[0], G.EnemyY[0], 40, 40, BossPic.surface, bx, 40, BossPic.surface, bx, 0);
-    });
-  } else {
-    const int count = std::clamp<int>(G.EnemyCount, 0, kEnemySlots);
-    for (int i = 0; i < count; ++i) {
-      if (G.EnemyAlive[i] == 0) continue;
-      const int kind = G.EnemyKind[i];
-      const int cx = 40 * ((kind - 1) % 5), cy = 40 * ((kind - 1) / 5);
-      Masked(h, G.EnemyX[i], G.EnemyY[i], 40, 40, TekiBitK.surface, cx, cy, TekiBit.surface, cx, cy);
-    }
-  }
-
-  const int shots = std::min<int>(G.MaxShots, 50);
-  for (int s = 0; s < shots; ++s) {
-    if (G.ShotDir[s] == 0) continue;
-    Masked(h, G.ShotX[s], G.ShotY[s], 10, 10, PTamaPic.surface, 0, 10, PTamaPic.surface, 0, 0);
-  }
-
-  const int shotRow = boss ? BossShotRow(G.BossNo) : 0;
-  if (shotRow >= 0) {
-    for (int s = 0; s < 50; ++s) {
-      if (G.EnemyShotDir[s] == 0) continue;
-      Masked(h, G.EnemyShotX[s], G.EnemyShotY[s], 10, 10, TTamaPic.surface, 10, 0, TTamaPic.surface, 0, shotRow);
-    }
-  }
-
-  for (int d = 0; d < 10; ++d) {
-    if (G.DropItem[d] == NoDrop) continue;
-    Masked(h, G.DropX[d], G.DropY[d], 40, 40, ItemPic.surface, 40, 0, ItemPic.surface, 0, 0);
-  }
-
+  if (streaks) Resume([&] { DrawStreaks(); });
+  DrawSprites(signedNow_ ? &drawTiles_ : nullptr);
   DrawObstacles(kept);
 
+  // What is drawn over the sprites from here on leaves its tiles out of the
+  // ones that hold sprites only.
+  if (signedNow_) {
+    scratch_ = h.Damage();
+    h.ClearDamage();
+  }
   DrawPopups();
 
   if (IsSet(G.SealActive)) {
@@ -231,6 +219,12 @@ void BattleFWindow::DrawKyara() {
     lastLookKnown_ = false;
   }
 
+  if (signedNow_) {
+    dirtyNow_.Join(h.Damage());
+    drawnBefore_.Join(scratch_);
+    h.MarkDamaged(scratch_);
+  }
+
   if (!animating) {
     CopyFrameToMain();
   } else {
@@ -241,6 +235,164 @@ void BattleFWindow::DrawKyara() {
   panelByParts_ = false;
   useOverlay_ = false;
   useClean_ = false;
+}
+
+void BattleFWindow::ListSprites(bool boss, bool animating) {
+  sprites_.clear();
+  // A sheet as a picture and what it holds: a surface's drawing count, or
+  // none for a picture that never changes.
+  auto add = [this](int x, int y, int w, int h, const plat::Image& mask, uint64_t maskCount, int mx, int my,
+                    const plat::Image& pic, uint64_t picCount, int px, int py) {
+    uint64_t key = kSigBasis;
+    for (const uint64_t v : {static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&mask)), maskCount,
+                             static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&pic)), picCount})
+      key = Mix(key, v);
+    for (const int v : {x, y, w, h, mx, my, px, py}) key = Mix(key, static_cast<uint32_t>(v));
+    sprites_.push_back({&mask, &pic, x, y, w, h, mx, my, px, py, key});
+  };
+  auto addFrom = [&add](int x, int y, int w, int h, const Surface& mask, int mx, int my, const Surface& pic, int px,
+                        int py) {
+    add(x, y, w, h, mask.Target(), mask.Generation(), mx, my, pic.Target(), pic.Generation(), px, py);
+  };
+
+  if (!animating && (G.HeroState == 1 || G.HeroState == 2)) {
+    Resume([&] {
+      const int row = G.HeroState == 2 ? 40 : 0;
+      const int col = 40 * (G.HeroFacing - 1);
+      add(G.HeroX, G.HeroY, 40, 40, assets::Picture("KyaraK"), 0, col, row, assets::Picture("Kyara"), 0, col, row);
+    });
+  }
+
+  if (boss) {
+    Resume([&] {
+      const int bx = 40 * G.BossNo;
+      addFrom(G.EnemyX[0], G.EnemyY[0], 40, 40, BossPic.surface, bx, 40, BossPic.surface, bx, 0);
+    });
+  } else {
+    const int count = std::clamp<int>(G.EnemyCount, 0, kEnemySlots);
+    for (int i = 0; i < count; ++i) {
+      if (G.EnemyAlive[i] == 0) continue;
+      const int kind = G.EnemyKind[i];
+      const int cx = 40 * ((kind - 1) % 5), cy = 40 * ((kind - 1) / 5);
+      addFrom(G.EnemyX[i], G.EnemyY[i], 40, 40, TekiBitK.surface, cx, cy, TekiBit.surface, cx, cy);
+    }
+  }
+
+  const int shots = std::min<int>(G.MaxShots, 50);
+  for (int s = 0; s < shots; ++s) {
+    if (G.ShotDir[s] == 0) continue;
+    addFrom(G.ShotX[s], G.ShotY[s], 10, 10, PTamaPic.surface, 0, 10, PTamaPic.surface, 0, 0);
+  }
+
+  const int shotRow = boss ? BossShotRow(G.BossNo) : 0;
+  if (shotRow >= 0) {
+    for (int s = 0; s < 50; ++s) {
+      if (G.EnemyShotDir[s] == 0) continue;
+      addFrom(G.EnemyShotX[s], G.EnemyShotY[s], 10, 10, TTamaPic.surface, 10, 0, TTamaPic.surface, 0, shotRow);
+    }
+  }
+
+  for (int d = 0; d < 10; ++d) {
+    if (G.DropItem[d] == NoDrop) continue;
+    addFrom(G.DropX[d], G.DropY[d], 40, 40, ItemPic.surface, 40, 0, ItemPic.surface, 0, 0);
+  }
+}
+
+void BattleFWindow::DrawSprites(const plat::DamageGrid* within) {
+  Surface& h = Hikei.surface;
+  for (const SpriteDraw& d : sprites_) {
+    if (!within) {
+      Masked(h, d.x, d.y, d.w, d.h, *d.mask, d.mx, d.my, *d.pic, d.px, d.py);
+      continue;
+    }
+    const int64_t right = static_cast<int64_t>(d.x) + d.w, bottom = static_cast<int64_t>(d.y) + d.h;
+    within->ForEachRunWithin(d.x, d.y, right, bottom, [&](const plat::Rect& r) {
+      const int x0 = std::max(r.x, d.x), y0 = std::max(r.y, d.y);
+      const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(r.x) + r.w, right));
+      const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(r.y) + r.h, bottom));
+      if (x1 <= x0 || y1 <= y0) return;
+      Masked(h, x0, y0, x1 - x0, y1 - y0, *d.mask, d.mx + x0 - d.x, d.my + y0 - d.y, *d.pic, d.px + x0 - d.x,
+             d.py + y0 - d.y);
+    });
+  }
+}
+
+void BattleFWindow::SignSprites() {
+  const Surface& s = Hikei.surface;
+  const int width = s.Width(), height = s.Height();
+  spriteTiles_.Reset(width, height);
+  const int cols = spriteTiles_.Cols(), rows = spriteTiles_.Rows();
+  const size_t tiles = static_cast<size_t>(cols) * rows;
+  if (sigNow_.size() != tiles) sigNow_.assign(tiles, 0);
+  if (signedIn_.size() != tiles) signedIn_.assign(tiles, 0);
+  if (++signCount_ == 0) {  // the count came round: no tile was begun at 0
+    std::fill(signedIn_.begin(), signedIn_.end(), 0);
+    signCount_ = 1;
+  }
+  constexpr int t = plat::DamageGrid::kTile;
+  for (const SpriteDraw& d : sprites_) {
+    const int64_t x0 = std::max<int64_t>(d.x, 0), y0 = std::max<int64_t>(d.y, 0);
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(d.x) + d.w, width);
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(d.y) + d.h, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    spriteTiles_.Add(x0, y0, x1, y1);
+    for (int64_t row = y0 / t; row <= (y1 - 1) / t; ++row) {
+      for (int64_t col = x0 / t; col <= (x1 - 1) / t; ++col) {
+        const size_t i = static_cast<size_t>(row) * cols + static_cast<size_t>(col);
+        if (signedIn_[i] != signCount_) signedIn_[i] = signCount_, sigNow_[i] = kSigBasis;
+        sigNow_[i] = Mix(sigNow_[i], d.key);
+      }
+    }
+  }
+}
+
+uint64_t BattleFWindow::RestId() const {
+  return (cleanOverlaidKey_ * 1099511628211ull) ^ cleanOverlaidBuild_;
+}
+
+void BattleFWindow::SameSprites(const HeldSprites& a, const plat::DamageGrid& onlyB, const std::vector<uint64_t>& sigB,
+                                plat::DamageGrid& out) {
+  out.Reset(onlyB.Width(), onlyB.Height());
+  if (!a.known || a.rest != RestId() || a.spriteOnly.Width() != onlyB.Width() ||
+      a.spriteOnly.Height() != onlyB.Height() || a.sig.size() != sigB.size())
+    return;
+  scratch_ = a.spriteOnly;
+  scratch_.Intersect(onlyB);
+  constexpr int t = plat::DamageGrid::kTile;
+  const int cols = onlyB.Cols();
+  scratch_.ForEachRun([&](const plat::Rect& r) {
+    const int row = r.y / t;
+    for (int col = r.x / t; col <= (r.x + r.w - 1) / t; ++col) {
+      const size_t i = static_cast<size_t>(row) * cols + col;
+      if (a.sig[i] == sigB[i]) out.Add(col * t, row * t, (col + 1) * t, (row + 1) * t);
+    }
+  });
+}
+
+void BattleFWindow::PutPendingBack(bool keep) {
+  Surface& h = Hikei.surface;
+  if (keep) {
+    SameSprites(heldH_, spriteTiles_, sigNow_, keep_);
+    if (pending_.Width() == keep_.Width() && pending_.Height() == keep_.Height()) keep_.Intersect(pending_);
+    else keep_.Clear();
+  } else {
+    keep_.Reset(h.Width(), h.Height());
+  }
+  if (!pending_.Empty()) {
+    pending_.Subtract(keep_);
+    // Put back as the last hand-over would have: the pen goes on as it was,
+    // and nothing counts as drawn this frame.
+    const double x = h.currentX, y = h.currentY;
+    scratch_ = h.Damage();
+    h.ClsWhere(pending_, &cleanOverlaid_);
+    h.ClearDamage();
+    h.MarkDamaged(scratch_);
+    h.currentX = x;
+    h.currentY = y;
+    pending_.Clear();
+  }
+  drawTiles_ = spriteTiles_;
+  drawTiles_.Subtract(keep_);
 }
 
 void BattleFWindow::DrawObstacle(Surface& s, int o, int x0, int y0, int x1, int y1) {
@@ -452,15 +604,37 @@ void BattleFWindow::HandOverKeepingOverlay() {
   copied_.Join(m.Damage());
   copied_.Join(h.Damage());
   lastDrawn_ = h.Damage();
+  // The kept tiles hold this frame too; where Main holds the same sprites
+  // and nothing else, it is not presented again.
+  heldM_.spriteOnly.Subtract(m.Damage());
+  if (signedNow_) {
+    lastDrawn_.Join(keep_);
+    copied_.Join(keep_);
+    dirtyNow_.Join(m.Damage());
+    spriteTiles_.Subtract(dirtyNow_);
+    SameSprites(heldM_, spriteTiles_, sigNow_, same_);
+    copied_.Subtract(same_);
+  }
   if (m.ExchangeTargets(h, copied_)) {
     overlay_.PutOverWhere(m, m, covered_);
+    // Hikei holds Main's last picture, described as Main's was; it goes back
+    // to the rest picture at the next frame or before another use.
+    std::swap(heldH_, heldM_);
+    heldM_.known = signedNow_;
+    heldM_.rest = RestId();
+    std::swap(heldM_.spriteOnly, spriteTiles_);
+    std::swap(heldM_.sig, sigNow_);
+    pending_ = stale_;
+    h.currentX = 0;
+    h.currentY = 0;
   } else {
     m.CopyFromWhere(h, copied_);
     overlay_.PutOverWhere(m, h, covered_);
     stale_ = lastDrawn_;
     if (entering) stale_.Join(tiles);
+    h.ClsWhere(stale_, &cleanOverlaid_);
+    heldH_.known = heldM_.known = false;
   }
-  h.ClsWhere(stale_, &cleanOverlaid_);
   hikeiHoldsOverlay_ = true;
   lastFrame_ = lastDrawn_;
   lastFrame_.Join(tiles);
@@ -477,7 +651,12 @@ void BattleFWindow::TakeOverlayOutOfHikei() {
   const bool unchanged = h.Generation() == hikeiGeneration_;
   const bool undrawn = h.Damage().Empty();
   const double x = h.currentX, y = h.currentY;
-  h.ClsWhere(overlay_.Tiles(), &clean_);
+  // What it holds of the last pictures but one goes back with them.
+  scratch_ = overlay_.Tiles();
+  scratch_.Join(pending_);
+  pending_.Clear();
+  heldH_.known = false;
+  h.ClsWhere(scratch_, &clean_);
   if (undrawn) h.ClearDamage();
   h.currentX = x;
   h.currentY = y;

@@ -101,6 +101,7 @@ void BattleFWindow::Reset() {
   std::fill(std::begin(StreakX), std::end(StreakX), 0.0);
   std::fill(std::begin(StreakY), std::end(StreakY), 0.0);
   wholeFieldNext_ = true;
+  heldH_.known = heldM_.known = false;
 }
 
 void BattleFWindow::OnLoad() {

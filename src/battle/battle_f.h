@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/overlay.h"
@@ -38,7 +39,9 @@ class BattleFWindow : public plat::Form {
   // (they differ only in the tiles drawn into Hikei this frame or the last
   // one, and those drawn straight onto Main since, and only those are marked
   // changed), and Hikei is cleared back to the background only where the
-  // picture it now holds was not background. The picture equals copying
+  // picture it now holds was not background (while it keeps the panel: at
+  // the next frame, but for sprites that stand where they stood, which are
+  // neither drawn nor marked changed again). The picture equals copying
   // and clearing the whole field, as long as every change of the two
   // surfaces goes through their drawing calls (which record where they
   // draw); code that writes their pixels any other way calls
@@ -48,6 +51,9 @@ class BattleFWindow : public plat::Form {
   // Whether Hikei keeps the panel and the strip until its next use (what a
   // measurement or a test looks at; no one else sees it).
   bool HikeiKeepsOverlay() const { return hikeiHoldsOverlay_; }
+  // The tiles the last frame kept from the picture Hikei held, its sprites
+  // standing where they stood (the same).
+  int SpriteTilesKept() const { return signedNow_ ? keep_.Count() : 0; }
   // Every frame copies and clears the whole field (the reference picture the
   // redraw by parts is held to).
   bool redrawWhole = false;
@@ -222,6 +228,55 @@ class BattleFWindow : public plat::Form {
   bool useClean_ = false;          // this frame puts Hikei's tiles back to clean_
   bool obstaclesKept_ = false;     // Hikei's undrawn tiles hold clean_
   uint64_t hikeiGeneration_ = 0;   // Hikei's drawing count when the last frame ended
+
+  // The sprites of a frame (the hero, the enemies or the boss, the shots and
+  // the drops), in the order they are drawn: each a mask and a picture put
+  // at one place, with a key for what it puts there.
+  struct SpriteDraw {
+    const plat::Image* mask;
+    const plat::Image* pic;
+    int x, y, w, h, mx, my, px, py;
+    uint64_t key;
+  };
+  void ListSprites(bool boss, bool animating);
+  // The sprites drawn, all of them, or only their parts in the tiles of
+  // `within`.
+  void DrawSprites(const plat::DamageGrid* within);
+  std::vector<SpriteDraw> sprites_;
+
+  // While Hikei keeps the overlay, a sprite that stays where it was is not
+  // drawn again. Each of the two field pictures (Hikei's and Main's, which
+  // change places at each hand-over) is described by the tiles in which it
+  // holds its rest picture with sprites over it and nothing else (the
+  // obstacles drawn over them again, and the overlay), each tile with a
+  // signature of the sprites that touch it, in their order. Such a tile
+  // holds the same pixels as any other drawn from the same rest picture with
+  // the same signature: the next picture keeps it instead of putting it
+  // back and drawing it again, and is not presented there when the picture
+  // it replaces holds the same. Hikei goes back to its rest picture only at
+  // the next frame, or before anyone else uses it.
+  struct HeldSprites {
+    bool known = false;
+    uint64_t rest = 0;               // the rest picture they lie on
+    plat::DamageGrid spriteOnly;
+    std::vector<uint64_t> sig;       // per tile, where spriteOnly is set
+  };
+  // Signs this frame's sprites into sigNow_ and spriteTiles_.
+  void SignSprites();
+  // Puts Hikei back to its rest picture where it differs from it (pending_)
+  // but for the tiles this frame keeps (keep_, when `keep`), and sets the
+  // tiles the sprites are drawn in (drawTiles_).
+  void PutPendingBack(bool keep);
+  // The tiles where two signed pictures hold the same sprites and nothing else.
+  void SameSprites(const HeldSprites& a, const plat::DamageGrid& onlyB, const std::vector<uint64_t>& sigB,
+                   plat::DamageGrid& out);
+  uint64_t RestId() const;
+  HeldSprites heldH_, heldM_;
+  std::vector<uint64_t> sigNow_;
+  std::vector<uint32_t> signedIn_;  // the frame count a tile's sigNow_ was begun at
+  uint32_t signCount_ = 0;
+  bool signedNow_ = false;          // this frame's sprites are signed and may be kept
+  plat::DamageGrid pending_, keep_, drawTiles_, spriteTiles_, dirtyNow_, same_, scratch_;
 };
 
 // BattleF — the battle window; the one object, made on first use.

@@ -58,6 +58,27 @@ class BattleRedraw : public battle_test::BattleDesk {
     game::Stats().SetText(game::Stat::Hp, hp);
   }
 
+  // Nine enemies of kinds 1 to 9, the first at (x, y), each next one dx and
+  // dy further on, and `obstacles` of the two obstacles (kinds 1 and 2, 40
+  // pixels square at (100, 250) and (250, 250)) drawn onto the field.
+  static void PlaceEnemiesAndObstacles(game::BattleFWindow& w, int x, int y, int dx, int dy, int obstacles) {
+    G.EnemyCount = 9;
+    for (int i = 0; i < 9; ++i) {
+      G.EnemyAlive[i] = -1;
+      G.EnemyKind[i] = static_cast<uint8_t>(1 + i);
+      G.EnemyX[i] = static_cast<int16_t>(x + dx * i);
+      G.EnemyY[i] = static_cast<int16_t>(y + dy * i);
+    }
+    G.ObstacleCount = static_cast<uint8_t>(obstacles);
+    for (int o = 0; o < 2; ++o) {
+      G.ObstacleKind[o] = static_cast<uint8_t>(1 + o);
+      G.ObstacleX[o] = static_cast<int16_t>(100 + 150 * o);
+      G.ObstacleY[o] = 250;
+      G.ObstacleW[o] = G.ObstacleH[o] = 40;
+    }
+    w.DrawObstaclesOntoMain();
+  }
+
   // Plays the script from a fresh program and gives the field's fingerprint
   // after every frame. With `settles`, the readiness runs up only twice, so
   // that the panel and the strip stay as they are through the second half
@@ -73,21 +94,7 @@ class BattleRedraw : public battle_test::BattleDesk {
     w.redrawWhole = whole;
     StartOnAWholeSecond();
     game::SetBattleBackground(3);
-    G.EnemyCount = 9;
-    for (int i = 0; i < 9; ++i) {
-      G.EnemyAlive[i] = -1;
-      G.EnemyKind[i] = static_cast<uint8_t>(1 + i);
-      G.EnemyX[i] = static_cast<int16_t>(20 + 40 * i);
-      G.EnemyY[i] = static_cast<int16_t>(60 + 30 * i);
-    }
-    G.ObstacleCount = 2;
-    for (int o = 0; o < 2; ++o) {
-      G.ObstacleKind[o] = static_cast<uint8_t>(1 + o);
-      G.ObstacleX[o] = static_cast<int16_t>(100 + 150 * o);
-      G.ObstacleY[o] = 250;
-      G.ObstacleW[o] = G.ObstacleH[o] = 40;
-    }
-    w.DrawObstaclesOntoMain();
+    PlaceEnemiesAndObstacles(w, 20, 60, 40, 30, 2);
     PlaceHero(1, 188, 204, "300");
 
     std::vector<uint64_t> frames;
@@ -425,6 +432,127 @@ TEST_F(BattleRedraw, HikeiKeepsThePanelOnlyUntilSomeoneElseUsesIt) {
   EXPECT_GT(parts.kept, 100);
   EXPECT_NE(whole.frames[29], whole.frames[30]);
   EXPECT_NE(whole.frames[169], whole.frames[170]);
+}
+
+// While Hikei keeps the panel, a sprite that stands where it stood is not
+// drawn again, nor presented. Over a field where some enemies never move,
+// some move every fourth frame and one every frame: the hero standing,
+// walking, hit; an enemy standing under the panel and one on an obstacle;
+// shots standing and flying; numbers rising over standing enemies; an enemy
+// dying and a drop coming; the enemies' sheet drawn into; a spark onto the
+// field over a standing enemy; Hikei drawn into and read between frames
+// (compared without obstacles: between frames by parts Hikei holds them,
+// where a whole-field redraw clears them too); the seal; a message; and a
+// new background. Every frame shows what a whole-field redraw shows, every
+// pixel it changes is marked to be presented, and what stands is kept and
+// not marked.
+TEST_F(BattleRedraw, SpritesThatStandStillAreKeptAndNotPresented) {
+  struct Run {
+    std::vector<uint64_t> frames, reads;
+    std::vector<int> kept, unmarked;
+    std::vector<bool> standingMarked;  // a standing enemy's tile marked to be presented
+  };
+  auto play = [this](bool whole, bool obstacles) {
+    game::BattleFWindow& w = FreshField(whole);
+    PlaceEnemiesAndObstacles(w, 10, 120, 44, 25, obstacles ? 2 : 0);
+    G.EnemyX[0] = 200, G.EnemyY[0] = 20;   // under the panel
+    G.EnemyX[1] = 105, G.EnemyY[1] = 255;  // on the first obstacle
+    PlaceHero(1, 188, 330, "300");
+    StartOnAWholeSecond();
+    Run run;
+    plat::Surface seen(417, 449, 0);
+    seen.SetAutoRedraw(true);
+    const int t = plat::DamageGrid::kTile;
+    for (int k = 0; k < 200; ++k) {
+      for (int i = 2; i < 6; ++i) {
+        if ((k + i) % 4 == 0) G.EnemyX[i] = static_cast<int16_t>(G.EnemyX[i] + (k / 40 % 2 ? 1 : -1));
+      }
+      G.EnemyY[6] = static_cast<int16_t>(G.EnemyY[6] + (k / 30 % 2 ? 2 : -2));
+      if (k == 50) G.EnemyAlive[7] = 0;
+      if (k >= 60 && k < 80) G.HeroX = static_cast<int16_t>(G.HeroX + 3);
+      G.HeroState = k >= 90 && k < 100 ? 2 : 1;
+      // Shots: two standing (one under the panel), one flying each way.
+      G.ShotDir[0] = 1, G.ShotX[0] = 30, G.ShotY[0] = 40;
+      G.ShotDir[1] = k < 150 ? 1 : 0, G.ShotX[1] = 330, G.ShotY[1] = 300;
+      G.ShotDir[2] = 1, G.ShotX[2] = 60, G.ShotY[2] = static_cast<int16_t>(440 - (6 * k) % 460);
+      G.EnemyShotDir[0] = 8, G.EnemyShotX[0] = static_cast<int16_t>((5 * k) % 430 - 10), G.EnemyShotY[0] = 200;
+      if (k % 9 == 4) {
+        const int on = 1 + k / 9 % 8;  // over a standing or a moving enemy in turn
+        for (int p = 0; p < 50; ++p) {
+          if (G.PopupActive[p] != 0) continue;
+          G.PopupActive[p] = -1;
+          G.PopupValue[p] = 7 + k;
+          G.PopupX[p] = G.EnemyX[on] + 40;
+          G.PopupY[p] = G.EnemyY[on] + 20;
+          G.PopupKind[p] = static_cast<int16_t>(k % 3);
+          break;
+        }
+      }
+      if (k == 70) G.DropItem[0] = 4, G.DropX[0] = 300, G.DropY[0] = 380;
+      if (k == 110) w.TekiBit.surface.FilledBox(0, 0, 9, 9, plat::Rgb(255, 0, 0));  // every enemy's sheet
+      if (k == 140) w.Hikei.surface.Line(0, 440, 416, 100, plat::Rgb(255, 0, 255));
+      if (k == 145) {
+        seen.BitBlt(0, 0, 417, 449, w.Hikei.surface, 0, 0, plat::Rop::SrcCopy);
+        run.reads.push_back(Fingerprint(seen.Target()));
+      }
+      G.SealActive = k >= 160 && k < 170 ? -1 : 0;
+      G.SealDurability = 5;
+      if (k == 175) game::SetInfoMessage("敵が現れた！");
+      if (k == 190) game::SetBattleBackground(5);
+      w.Main.surface.ClearShownDamage();
+      const plat::Image before = w.Main.surface.Screen();
+      w.DrawKyara();
+      const plat::Image& after = w.Main.surface.Screen();
+      const plat::DamageGrid& marked = w.Main.surface.ShownDamage();
+      bool missed = false;
+      for (int y = 0; y < after.height && !missed; ++y) {
+        for (int x = 0; x < after.width && !missed; ++x)
+          missed = after.At(x, y) != before.At(x, y) && !marked.All() && !marked.TileSet(x / t, y / t);
+      }
+      if (missed) run.unmarked.push_back(k);
+      run.kept.push_back(w.SpriteTilesKept());
+      run.standingMarked.push_back(marked.All() || marked.TileSet((G.EnemyX[8] + 20) / t, (G.EnemyY[8] + 20) / t));
+      // A spark straight onto the field over a standing enemy.
+      if (k == 130) {
+        w.Main.surface.FilledBox(G.EnemyX[8] + 5, G.EnemyY[8] + 5, G.EnemyX[8] + 30, G.EnemyY[8] + 30,
+                                 plat::Rgb(255, 255, 0));
+      }
+      run.frames.push_back(Fingerprint(w.Main.surface.Screen()));
+      backend->SleepUntil(backend->NowMs() + 20);
+    }
+    seen.BitBlt(0, 0, 417, 449, w.Hikei.surface, 0, 0, plat::Rop::SrcCopy);
+    run.reads.push_back(Fingerprint(seen.Target()));
+    w.redrawWhole = false;
+    return run;
+  };
+  for (const bool obstacles : {true, false}) {
+    SCOPED_TRACE(obstacles ? "with obstacles" : "without obstacles");
+    const Run whole = play(true, obstacles);
+    const Run parts = play(false, obstacles);
+    ASSERT_EQ(whole.frames.size(), parts.frames.size());
+    for (size_t k = 0; k < whole.frames.size(); ++k) ASSERT_EQ(parts.frames[k], whole.frames[k]) << "frame " << k;
+    if (!obstacles) {
+      EXPECT_EQ(parts.reads, whole.reads);
+    }
+    EXPECT_EQ(parts.unmarked, std::vector<int>{});
+    // The standing sprites were kept through most frames, and the standing
+    // enemy was presented again only when something changed over it (the
+    // sheet drawn into, the spark, the seal, the background).
+    int keptFrames = 0, standingShown = 0;
+    for (size_t k = 0; k < parts.kept.size(); ++k) {
+      EXPECT_EQ(whole.kept[k], 0);
+      keptFrames += parts.kept[k] > 0;
+      standingShown += parts.standingMarked[k] && k > 10;
+    }
+    EXPECT_GT(keptFrames, 120);
+    EXPECT_FALSE(parts.standingMarked[40]);
+    EXPECT_TRUE(parts.standingMarked[110]);
+    EXPECT_LT(standingShown, 20);
+    // The script changes what stands: the frames are not all one.
+    EXPECT_NE(whole.frames[109], whole.frames[110]);
+    EXPECT_NE(whole.frames[130], whole.frames[131]);
+    EXPECT_NE(whole.frames[89], whole.frames[90]);
+  }
 }
 
 }  // namespace
