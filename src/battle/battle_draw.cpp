@@ -141,7 +141,7 @@ void BattleFWindow::DrawKyara() {
   // This frame settles what Hikei holds: nothing needs to be told of its use.
   h.ForgetBeforeNextUse();
   // A Hikei made anew holds nothing of ours.
-  if (hikeiHoldsOverlay_ && h.Generation() != hikeiGeneration_) {
+  if (h.Generation() != hikeiGeneration_) {
     hikeiHoldsOverlay_ = false;
     pending_.Clear();
   }
@@ -167,20 +167,23 @@ void BattleFWindow::DrawKyara() {
   const uint64_t cleanKey = useClean_ ? CleanKey() : 0;
   if (hikeiHoldsOverlay_ && !(useClean_ && cleanKey == cleanKey_ && !Main.surface.AutoRedraw() && OverlayShowsLookNow()))
     TakeOverlayOutOfHikei();
+  // What the last frame left in Hikei for this one to put back goes back
+  // now when this frame lies on another rest picture.
+  if (!hikeiHoldsOverlay_ && !(useClean_ && cleanKey == cleanKey_)) RestorePending();
   if (useClean_) MakeClean(cleanKey);
   // Hikei still holds the obstacles where nothing drew since the last frame.
   const bool kept = useClean_ && obstaclesKept_ && h.Generation() == hikeiGeneration_;
 
   const bool streaks = boss && G.BossNo == Boss::Groith;
   ListSprites(boss, animating);
-  // Hikei still holding the overlay goes on from the picture it holds: what
-  // differs there from its rest picture is put back now, but for the tiles
-  // whose sprites stay as they were.
-  signedNow_ = hikeiHoldsOverlay_ && !streaks;
+  // A frame by parts on the rest picture goes on from the picture Hikei
+  // holds: what differs there from the rest picture is put back now, but
+  // for the tiles whose sprites stay as they were.
+  signedNow_ = useClean_ && !streaks;
   dirtyNow_ = h.Damage();  // drawn into by others since the last frame
   if (signedNow_) SignSprites();
-  if (hikeiHoldsOverlay_) PutPendingBack(signedNow_);
-  if (!hikeiHoldsOverlay_ || animating) heldH_.known = heldM_.known = false;
+  PutPendingBack(signedNow_);
+  if (!signedNow_) heldH_.known = heldM_.known = false;
 
   if (streaks) Resume([&] { DrawStreaks(); });
   DrawSprites(signedNow_ ? &drawTiles_ : nullptr);
@@ -346,14 +349,14 @@ void BattleFWindow::SignSprites() {
   }
 }
 
-uint64_t BattleFWindow::RestId() const {
-  return (cleanOverlaidKey_ * 1099511628211ull) ^ cleanOverlaidBuild_;
+uint64_t BattleFWindow::RestId(bool overlaid) const {
+  return overlaid ? Mix(Mix(kSigBasis, cleanOverlaidKey_), cleanOverlaidBuild_) : Mix(kSigBasis ^ 1, cleanKey_);
 }
 
-void BattleFWindow::SameSprites(const HeldSprites& a, const plat::DamageGrid& onlyB, const std::vector<uint64_t>& sigB,
-                                plat::DamageGrid& out) {
+void BattleFWindow::SameSprites(const HeldSprites& a, uint64_t rest, const plat::DamageGrid& onlyB,
+                                const std::vector<uint64_t>& sigB, plat::DamageGrid& out) {
   out.Reset(onlyB.Width(), onlyB.Height());
-  if (!a.known || a.rest != RestId() || a.spriteOnly.Width() != onlyB.Width() ||
+  if (!a.known || a.rest != rest || a.spriteOnly.Width() != onlyB.Width() ||
       a.spriteOnly.Height() != onlyB.Height() || a.sig.size() != sigB.size())
     return;
   scratch_ = a.spriteOnly;
@@ -371,20 +374,22 @@ void BattleFWindow::SameSprites(const HeldSprites& a, const plat::DamageGrid& on
 
 void BattleFWindow::PutPendingBack(bool keep) {
   Surface& h = Hikei.surface;
-  if (keep) {
-    SameSprites(heldH_, spriteTiles_, sigNow_, keep_);
+  const bool overlaid = hikeiHoldsOverlay_;
+  keep_.Reset(h.Width(), h.Height());
+  if (keep && !pending_.Empty()) {
+    SameSprites(heldH_, RestId(overlaid), spriteTiles_, sigNow_, keep_);
     if (pending_.Width() == keep_.Width() && pending_.Height() == keep_.Height()) keep_.Intersect(pending_);
     else keep_.Clear();
-  } else {
-    keep_.Reset(h.Width(), h.Height());
   }
   if (!pending_.Empty()) {
     pending_.Subtract(keep_);
     // Put back as the last hand-over would have: the pen goes on as it was,
-    // and nothing counts as drawn this frame.
+    // and nothing counts as drawn this frame but the kept tiles, when a
+    // hand-over that does not know them is to take them as drawn.
     const double x = h.currentX, y = h.currentY;
     scratch_ = h.Damage();
-    h.ClsWhere(pending_, &cleanOverlaid_);
+    if (!overlaid) scratch_.Join(keep_);
+    h.ClsWhere(pending_, overlaid ? &cleanOverlaid_ : &clean_);
     h.ClearDamage();
     h.MarkDamaged(scratch_);
     h.currentX = x;
@@ -393,6 +398,44 @@ void BattleFWindow::PutPendingBack(bool keep) {
   }
   drawTiles_ = spriteTiles_;
   drawTiles_.Subtract(keep_);
+}
+
+void BattleFWindow::RestorePending() {
+  if (pending_.Empty()) return;
+  Surface& h = Hikei.surface;
+  const bool unchanged = h.Generation() == hikeiGeneration_;
+  const double x = h.currentX, y = h.currentY;
+  scratch_ = h.Damage();
+  h.ClsWhere(pending_, &clean_);
+  h.ClearDamage();
+  h.MarkDamaged(scratch_);
+  h.currentX = x;
+  h.currentY = y;
+  pending_.Clear();
+  heldH_.known = false;
+  if (unchanged) hikeiGeneration_ = h.Generation();
+}
+
+void BattleFWindow::SignedHandOver(bool overlaid, plat::DamageGrid& shown) {
+  const Surface& m = Main.surface;
+  heldM_.spriteOnly.Subtract(m.Damage());
+  if (!signedNow_) return;
+  dirtyNow_.Join(m.Damage());
+  spriteTiles_.Subtract(dirtyNow_);
+  SameSprites(heldM_, RestId(overlaid), spriteTiles_, sigNow_, same_);
+  shown.Subtract(same_);
+}
+
+void BattleFWindow::LeavePending(const plat::DamageGrid& stale, bool overlaid, bool known) {
+  Surface& h = Hikei.surface;
+  std::swap(heldH_, heldM_);
+  heldM_.known = known && signedNow_;
+  heldM_.rest = RestId(overlaid);
+  std::swap(heldM_.spriteOnly, spriteTiles_);
+  std::swap(heldM_.sig, sigNow_);
+  pending_ = stale;
+  h.currentX = 0;
+  h.currentY = 0;
 }
 
 void BattleFWindow::DrawObstacle(Surface& s, int o, int x0, int y0, int x1, int y1) {
@@ -467,6 +510,7 @@ void BattleFWindow::CopyFrameToMain() {
   Surface& h = Hikei.surface;
   Surface& m = Main.surface;
   if (redrawWhole || wholeFieldNext_ || m.Width() != h.Width() || m.Height() != h.Height()) {
+    heldH_.known = heldM_.known = false;
     m.BitBlt(0, 0, m.Width(), m.Height(), h, 0, 0, Rop::SrcCopy);
     h.Cls();
     lastFrame_.Reset(h.Width(), h.Height());
@@ -478,6 +522,7 @@ void BattleFWindow::CopyFrameToMain() {
     // The look held since before the last frame: Hikei keeps the overlay.
     HandOverKeepingOverlay();
   } else if (useOverlay_) {
+    heldH_.known = heldM_.known = false;  // Main gets the overlay over all its tiles
     // Hikei holds this frame without the panel and the strip; Main gets it
     // with the overlay put over it, where Main's picture differs from the
     // new one: this frame's and the last one's drawings, and what was
@@ -543,11 +588,19 @@ void BattleFWindow::CopyFrameToMain() {
     plat::DamageGrid where = stale;
     where.Join(h.Damage());
     lastFrame_ = h.Damage();
-    if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, where)) {
-      PutHikeiBack(stale);
+    // Where Main holds the same sprites and nothing else, the exchange
+    // changes nothing to present.
+    copied_ = where;
+    SignedHandOver(false, copied_);
+    if (h.AutoRedraw() && !m.AutoRedraw() && m.ExchangeTargets(h, copied_)) {
+      // On the rest picture, Hikei goes back to it at the next frame or
+      // before another use.
+      if (useClean_) LeavePending(stale, false, true);
+      else PutHikeiBack(stale);
     } else {
       m.CopyFromWhere(h, where);
       PutHikeiBack(lastFrame_);
+      heldH_.known = heldM_.known = false;
     }
     // Main now shows the panel and the strip over what Hikei drew before them.
     shownLookKnown_ = panelByParts_;
@@ -559,6 +612,7 @@ void BattleFWindow::CopyFrameToMain() {
   h.ClearDamage();
   m.ClearDamage();
   if (hikeiHoldsOverlay_) h.CallBeforeNextUse([this] { TakeOverlayOutOfHikei(); });
+  else if (!pending_.Empty()) h.CallBeforeNextUse([this] { RestorePending(); });
 }
 
 void BattleFWindow::MakeCleanOverlaid() {
@@ -606,27 +660,15 @@ void BattleFWindow::HandOverKeepingOverlay() {
   lastDrawn_ = h.Damage();
   // The kept tiles hold this frame too; where Main holds the same sprites
   // and nothing else, it is not presented again.
-  heldM_.spriteOnly.Subtract(m.Damage());
-  if (signedNow_) {
-    lastDrawn_.Join(keep_);
-    copied_.Join(keep_);
-    dirtyNow_.Join(m.Damage());
-    spriteTiles_.Subtract(dirtyNow_);
-    SameSprites(heldM_, spriteTiles_, sigNow_, same_);
-    copied_.Subtract(same_);
-  }
+  lastDrawn_.Join(keep_);
+  copied_.Join(keep_);
+  SignedHandOver(true, copied_);
   if (m.ExchangeTargets(h, copied_)) {
     overlay_.PutOverWhere(m, m, covered_);
-    // Hikei holds Main's last picture, described as Main's was; it goes back
-    // to the rest picture at the next frame or before another use.
-    std::swap(heldH_, heldM_);
-    heldM_.known = signedNow_;
-    heldM_.rest = RestId();
-    std::swap(heldM_.spriteOnly, spriteTiles_);
-    std::swap(heldM_.sig, sigNow_);
-    pending_ = stale_;
-    h.currentX = 0;
-    h.currentY = 0;
+    // Hikei holds Main's last picture, described as Main's was (a picture
+    // that got the overlay over all its tiles is not); it goes back to the
+    // rest picture at the next frame or before another use.
+    LeavePending(stale_, true, !entering);
   } else {
     m.CopyFromWhere(h, copied_);
     overlay_.PutOverWhere(m, h, covered_);

@@ -244,8 +244,8 @@ class BattleFWindow : public plat::Form {
   void DrawSprites(const plat::DamageGrid* within);
   std::vector<SpriteDraw> sprites_;
 
-  // While Hikei keeps the overlay, a sprite that stays where it was is not
-  // drawn again. Each of the two field pictures (Hikei's and Main's, which
+  // In a frame by parts on the rest picture, a sprite that stays where it
+  // was is not drawn again. Each of the two field pictures (Hikei's and Main's, which
   // change places at each hand-over) is described by the tiles in which it
   // holds its rest picture with sprites over it and nothing else (the
   // obstacles drawn over them again, and the overlay), each tile with a
@@ -267,10 +267,21 @@ class BattleFWindow : public plat::Form {
   // but for the tiles this frame keeps (keep_, when `keep`), and sets the
   // tiles the sprites are drawn in (drawTiles_).
   void PutPendingBack(bool keep);
-  // The tiles where two signed pictures hold the same sprites and nothing else.
-  void SameSprites(const HeldSprites& a, const plat::DamageGrid& onlyB, const std::vector<uint64_t>& sigB,
-                   plat::DamageGrid& out);
-  uint64_t RestId() const;
+  // pending_ put back to clean_ (before another use, or a frame on another
+  // rest picture).
+  void RestorePending();
+  // The tiles where a described picture on the rest picture `rest` holds
+  // the same sprites and nothing else as this frame (onlyB, sigB).
+  void SameSprites(const HeldSprites& a, uint64_t rest, const plat::DamageGrid& onlyB,
+                   const std::vector<uint64_t>& sigB, plat::DamageGrid& out);
+  // At a hand-over by exchange: this frame's picture described, and the
+  // tiles where Main holds the same taken out of those to present (shown).
+  void SignedHandOver(bool overlaid, plat::DamageGrid& shown);
+  // After the exchange: Hikei holds Main's last picture, to be put back at
+  // `stale`; Main is described by this frame (when `known`).
+  void LeavePending(const plat::DamageGrid& stale, bool overlaid, bool known);
+  // The rest picture: clean_ with the overlay put over, or clean_ alone.
+  uint64_t RestId(bool overlaid) const;
   HeldSprites heldH_, heldM_;
   std::vector<uint64_t> sigNow_;
   std::vector<uint32_t> signedIn_;  // the frame count a tile's sigNow_ was begun at

@@ -434,25 +434,26 @@ TEST_F(BattleRedraw, HikeiKeepsThePanelOnlyUntilSomeoneElseUsesIt) {
   EXPECT_NE(whole.frames[169], whole.frames[170]);
 }
 
-// While Hikei keeps the panel, a sprite that stands where it stood is not
-// drawn again, nor presented. Over a field where some enemies never move,
-// some move every fourth frame and one every frame: the hero standing,
-// walking, hit; an enemy standing under the panel and one on an obstacle;
-// shots standing and flying; numbers rising over standing enemies; an enemy
-// dying and a drop coming; the enemies' sheet drawn into; a spark onto the
-// field over a standing enemy; Hikei drawn into and read between frames
-// (compared without obstacles: between frames by parts Hikei holds them,
-// where a whole-field redraw clears them too); the seal; a message; and a
-// new background. Every frame shows what a whole-field redraw shows, every
-// pixel it changes is marked to be presented, and what stands is kept and
-// not marked.
+// In a frame by parts, a sprite that stands where it stood is not drawn
+// again, nor presented: while Hikei keeps the panel, and while the readiness
+// runs up and the panel is drawn every frame. Over a field where some
+// enemies never move, some move every fourth frame and one every frame:
+// the hero standing, walking, hit; an enemy standing under the panel and
+// one on an obstacle; shots standing and flying; numbers rising over
+// standing enemies; an enemy dying and a drop coming; the enemies' sheet
+// drawn into; a spark onto the field over a standing enemy; Hikei drawn
+// into and read between frames (compared without obstacles: between frames
+// by parts Hikei holds them, where a whole-field redraw clears them too);
+// the seal; a message; and a new background. Every frame shows what a
+// whole-field redraw shows, every pixel it changes is marked to be
+// presented, and what stands is kept and not marked.
 TEST_F(BattleRedraw, SpritesThatStandStillAreKeptAndNotPresented) {
   struct Run {
     std::vector<uint64_t> frames, reads;
     std::vector<int> kept, unmarked;
     std::vector<bool> standingMarked;  // a standing enemy's tile marked to be presented
   };
-  auto play = [this](bool whole, bool obstacles) {
+  auto play = [this](bool whole, bool obstacles, bool readinessRuns) {
     game::BattleFWindow& w = FreshField(whole);
     PlaceEnemiesAndObstacles(w, 10, 120, 44, 25, obstacles ? 2 : 0);
     G.EnemyX[0] = 200, G.EnemyY[0] = 20;   // under the panel
@@ -489,6 +490,7 @@ TEST_F(BattleRedraw, SpritesThatStandStillAreKeptAndNotPresented) {
         }
       }
       if (k == 70) G.DropItem[0] = 4, G.DropX[0] = 300, G.DropY[0] = 380;
+      if (readinessRuns && k % 60 == 5) G.LastShotTime = plat::Timer();
       if (k == 110) w.TekiBit.surface.FilledBox(0, 0, 9, 9, plat::Rgb(255, 0, 0));  // every enemy's sheet
       if (k == 140) w.Hikei.surface.Line(0, 440, 416, 100, plat::Rgb(255, 0, 255));
       if (k == 145) {
@@ -525,10 +527,11 @@ TEST_F(BattleRedraw, SpritesThatStandStillAreKeptAndNotPresented) {
     w.redrawWhole = false;
     return run;
   };
-  for (const bool obstacles : {true, false}) {
-    SCOPED_TRACE(obstacles ? "with obstacles" : "without obstacles");
-    const Run whole = play(true, obstacles);
-    const Run parts = play(false, obstacles);
+  for (const auto& [obstacles, readinessRuns] : {std::pair{true, false}, {false, false}, {true, true}}) {
+    SCOPED_TRACE(std::string(obstacles ? "with obstacles" : "without obstacles") +
+                 (readinessRuns ? ", the readiness running" : ""));
+    const Run whole = play(true, obstacles, readinessRuns);
+    const Run parts = play(false, obstacles, readinessRuns);
     ASSERT_EQ(whole.frames.size(), parts.frames.size());
     for (size_t k = 0; k < whole.frames.size(); ++k) ASSERT_EQ(parts.frames[k], whole.frames[k]) << "frame " << k;
     if (!obstacles) {
