@@ -192,7 +192,7 @@ void BattleFWindow::DrawKyara() {
   // What is drawn over the sprites from here on leaves its tiles out of the
   // ones that hold sprites only.
   if (signedNow_) {
-    scratch_ = h.Damage();
+    beneath_ = h.Damage();
     h.ClearDamage();
   }
   DrawPopups();
@@ -224,8 +224,8 @@ void BattleFWindow::DrawKyara() {
 
   if (signedNow_) {
     dirtyNow_.Join(h.Damage());
-    drawnBefore_.Join(scratch_);
-    h.MarkDamaged(scratch_);
+    drawnBefore_.Join(beneath_);
+    h.MarkDamaged(beneath_);
   }
 
   if (!animating) {

@@ -287,7 +287,11 @@ class BattleFWindow : public plat::Form {
   std::vector<uint32_t> signedIn_;  // the frame count a tile's sigNow_ was begun at
   uint32_t signCount_ = 0;
   bool signedNow_ = false;          // this frame's sprites are signed and may be kept
-  plat::DamageGrid pending_, keep_, drawTiles_, spriteTiles_, dirtyNow_, same_, scratch_;
+  // What Hikei holds over the rest picture: left to put back, kept this
+  // frame, the sprites' tiles to draw and all of them, drawn by others or
+  // over the sprites, the same in Main; what was drawn before the layers
+  // over the sprites; scratch.
+  plat::DamageGrid pending_, keep_, drawTiles_, spriteTiles_, dirtyNow_, same_, beneath_, scratch_;
 };
 
 // BattleF — the battle window; the one object, made on first use.
