@@ -34,6 +34,18 @@ void Masked(Surface& dst, int x, int y, int w, int h, const Src& mask, int mx, i
   dst.BitBltMasked(x, y, w, h, mask, mx, my, pic, px, py);
 }
 
+// The part of a masked sprite (w x h at (x, y), its mask and picture taken
+// from (mx, my) and (px, py)) that lies inside [x0, x1) x [y0, y1).
+void MaskedPart(Surface& dst, int x, int y, int w, int h, const plat::Image& mask, int mx, int my,
+                const plat::Image& pic, int px, int py, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  x0 = std::max<int64_t>(x0, x), y0 = std::max<int64_t>(y0, y);
+  x1 = std::min<int64_t>(x1, static_cast<int64_t>(x) + w), y1 = std::min<int64_t>(y1, static_cast<int64_t>(y) + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int dx = static_cast<int>(x0 - x), dy = static_cast<int>(y0 - y);
+  dst.BitBltMasked(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                   mask, mx + dx, my + dy, pic, px + dx, py + dy);
+}
+
 // A running signature with one more value in it (each bit of the value
 // reaches every bit of the result).
 uint64_t Mix(uint64_t sig, uint64_t v) {
@@ -308,15 +320,11 @@ void BattleFWindow::DrawSprites(const plat::DamageGrid* within) {
       Masked(h, d.x, d.y, d.w, d.h, *d.mask, d.mx, d.my, *d.pic, d.px, d.py);
       continue;
     }
-    const int64_t right = static_cast<int64_t>(d.x) + d.w, bottom = static_cast<int64_t>(d.y) + d.h;
-    within->ForEachRunWithin(d.x, d.y, right, bottom, [&](const plat::Rect& r) {
-      const int x0 = std::max(r.x, d.x), y0 = std::max(r.y, d.y);
-      const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(r.x) + r.w, right));
-      const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(r.y) + r.h, bottom));
-      if (x1 <= x0 || y1 <= y0) return;
-      Masked(h, x0, y0, x1 - x0, y1 - y0, *d.mask, d.mx + x0 - d.x, d.my + y0 - d.y, *d.pic, d.px + x0 - d.x,
-             d.py + y0 - d.y);
-    });
+    within->ForEachRunWithin(d.x, d.y, static_cast<int64_t>(d.x) + d.w, static_cast<int64_t>(d.y) + d.h,
+                             [&](const plat::Rect& r) {
+                               MaskedPart(h, d.x, d.y, d.w, d.h, *d.mask, d.mx, d.my, *d.pic, d.px, d.py, r.x, r.y,
+                                          static_cast<int64_t>(r.x) + r.w, static_cast<int64_t>(r.y) + r.h);
+                             });
   }
 }
 
@@ -327,25 +335,21 @@ void BattleFWindow::SignSprites() {
   const int cols = spriteTiles_.Cols(), rows = spriteTiles_.Rows();
   const size_t tiles = static_cast<size_t>(cols) * rows;
   if (sigNow_.size() != tiles) sigNow_.assign(tiles, 0);
-  if (signedIn_.size() != tiles) signedIn_.assign(tiles, 0);
-  if (++signCount_ == 0) {  // the count came round: no tile was begun at 0
-    std::fill(signedIn_.begin(), signedIn_.end(), 0);
-    signCount_ = 1;
-  }
   constexpr int t = plat::DamageGrid::kTile;
   for (const SpriteDraw& d : sprites_) {
     const int64_t x0 = std::max<int64_t>(d.x, 0), y0 = std::max<int64_t>(d.y, 0);
     const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(d.x) + d.w, width);
     const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(d.y) + d.h, height);
     if (x1 <= x0 || y1 <= y0) continue;
-    spriteTiles_.Add(x0, y0, x1, y1);
+    // A tile no earlier sprite touched begins its signature here.
     for (int64_t row = y0 / t; row <= (y1 - 1) / t; ++row) {
       for (int64_t col = x0 / t; col <= (x1 - 1) / t; ++col) {
         const size_t i = static_cast<size_t>(row) * cols + static_cast<size_t>(col);
-        if (signedIn_[i] != signCount_) signedIn_[i] = signCount_, sigNow_[i] = kSigBasis;
-        sigNow_[i] = Mix(sigNow_[i], d.key);
+        const uint64_t from = spriteTiles_.TileSet(static_cast<int>(col), static_cast<int>(row)) ? sigNow_[i] : kSigBasis;
+        sigNow_[i] = Mix(from, d.key);
       }
     }
+    spriteTiles_.Add(x0, y0, x1, y1);
   }
 }
 
@@ -383,18 +387,9 @@ void BattleFWindow::PutPendingBack(bool keep) {
   }
   if (!pending_.Empty()) {
     pending_.Subtract(keep_);
-    // Put back as the last hand-over would have: the pen goes on as it was,
-    // and nothing counts as drawn this frame but the kept tiles, when a
-    // hand-over that does not know them is to take them as drawn.
-    const double x = h.currentX, y = h.currentY;
-    scratch_ = h.Damage();
-    if (!overlaid) scratch_.Join(keep_);
-    h.ClsWhere(pending_, overlaid ? &cleanOverlaid_ : &clean_);
-    h.ClearDamage();
-    h.MarkDamaged(scratch_);
-    h.currentX = x;
-    h.currentY = y;
-    pending_.Clear();
+    // The kept tiles count as drawn when a hand-over that does not know
+    // them is to take them so.
+    PutBackQuietly(overlaid ? cleanOverlaid_ : clean_, overlaid ? nullptr : &keep_);
   }
   drawTiles_ = spriteTiles_;
   drawTiles_.Subtract(keep_);
@@ -402,18 +397,25 @@ void BattleFWindow::PutPendingBack(bool keep) {
 
 void BattleFWindow::RestorePending() {
   if (pending_.Empty()) return;
+  const bool unchanged = Hikei.surface.Generation() == hikeiGeneration_;
+  PutBackQuietly(clean_, nullptr);
+  heldH_.known = false;
+  if (unchanged) hikeiGeneration_ = Hikei.surface.Generation();
+}
+
+void BattleFWindow::PutBackQuietly(const plat::Image& rest, const plat::DamageGrid* drawn) {
   Surface& h = Hikei.surface;
-  const bool unchanged = h.Generation() == hikeiGeneration_;
+  // As the last hand-over would have: the pen goes on as it was, and
+  // nothing more counts as drawn this frame.
   const double x = h.currentX, y = h.currentY;
   scratch_ = h.Damage();
-  h.ClsWhere(pending_, &clean_);
+  if (drawn) scratch_.Join(*drawn);
+  h.ClsWhere(pending_, &rest);
   h.ClearDamage();
   h.MarkDamaged(scratch_);
   h.currentX = x;
   h.currentY = y;
   pending_.Clear();
-  heldH_.known = false;
-  if (unchanged) hikeiGeneration_ = h.Generation();
 }
 
 void BattleFWindow::SignedHandOver(bool overlaid, plat::DamageGrid& shown) {
@@ -439,12 +441,9 @@ void BattleFWindow::LeavePending(const plat::DamageGrid& stale, bool overlaid, b
 }
 
 void BattleFWindow::DrawObstacle(Surface& s, int o, int x0, int y0, int x1, int y1) {
-  const int x = G.ObstacleX[o], y = G.ObstacleY[o];
-  x0 = std::max(x0, x), y0 = std::max(y0, y);
-  x1 = std::min(x1, x + G.ObstacleW[o]), y1 = std::min(y1, y + G.ObstacleH[o]);
-  if (x1 <= x0 || y1 <= y0) return;
-  const int cx = 40 * G.ObstacleKind[o] - 40 + x0 - x;
-  Masked(s, x0, y0, x1 - x0, y1 - y0, SyogaiK.surface, cx, y0 - y, Syogai.surface, cx, y0 - y);
+  const int cx = 40 * G.ObstacleKind[o] - 40;
+  MaskedPart(s, G.ObstacleX[o], G.ObstacleY[o], G.ObstacleW[o], G.ObstacleH[o], SyogaiK.surface.Target(), cx, 0,
+             Syogai.surface.Target(), cx, 0, x0, y0, x1, y1);
 }
 
 void BattleFWindow::DrawObstacle(Surface& s, int o) {
@@ -510,7 +509,6 @@ void BattleFWindow::CopyFrameToMain() {
   Surface& h = Hikei.surface;
   Surface& m = Main.surface;
   if (redrawWhole || wholeFieldNext_ || m.Width() != h.Width() || m.Height() != h.Height()) {
-    heldH_.known = heldM_.known = false;
     m.BitBlt(0, 0, m.Width(), m.Height(), h, 0, 0, Rop::SrcCopy);
     h.Cls();
     lastFrame_.Reset(h.Width(), h.Height());

@@ -270,6 +270,9 @@ class BattleFWindow : public plat::Form {
   // pending_ put back to clean_ (before another use, or a frame on another
   // rest picture).
   void RestorePending();
+  // pending_ put back to `rest` and forgotten; the pen stays, and what
+  // counts as drawn this frame too, with `drawn` (when given) added.
+  void PutBackQuietly(const plat::Image& rest, const plat::DamageGrid* drawn);
   // The tiles where a described picture on the rest picture `rest` holds
   // the same sprites and nothing else as this frame (onlyB, sigB).
   void SameSprites(const HeldSprites& a, uint64_t rest, const plat::DamageGrid& onlyB,
@@ -283,9 +286,7 @@ class BattleFWindow : public plat::Form {
   // The rest picture: clean_ with the overlay put over, or clean_ alone.
   uint64_t RestId(bool overlaid) const;
   HeldSprites heldH_, heldM_;
-  std::vector<uint64_t> sigNow_;
-  std::vector<uint32_t> signedIn_;  // the frame count a tile's sigNow_ was begun at
-  uint32_t signCount_ = 0;
+  std::vector<uint64_t> sigNow_;   // per tile, where spriteTiles_ is set
   bool signedNow_ = false;          // this frame's sprites are signed and may be kept
   // What Hikei holds over the rest picture: left to put back, kept this
   // frame, the sprites' tiles to draw and all of them, drawn by others or
